@@ -40,7 +40,11 @@ std::string keyName(Key k) {
   int v = int(k);
   if (v >= int(Key::A) && v <= int(Key::Z)) return std::string(1, char('a' + v - int(Key::A)));
   if (v >= int(Key::Num0) && v <= int(Key::Num9)) return std::string(1, char('0' + v - int(Key::Num0)));
-  if (v >= int(Key::F1) && v <= int(Key::F12)) return "f" + std::to_string(v - int(Key::F1) + 1);
+  if (v >= int(Key::F1) && v <= int(Key::F12)) {
+    std::string s = "f";
+    s += std::to_string(v - int(Key::F1) + 1);
+    return s;
+  }
   return "";
 }
 
@@ -112,7 +116,6 @@ void Input::endFrame() {
     t.delta = {0, 0};
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
   }
-  if (tiltOverride_) accel_.x = tiltX_;
 }
 
 }  // namespace sl

@@ -64,7 +64,6 @@ class Input {
   void keyDown(Key k);
   void keyUp(Key k);
   void setAcceleration(const glm::vec3& g) { accel_ = g; }
-  void setTiltOverride(bool on, float x) { tiltOverride_ = on; tiltX_ = x; }
   /// Sets orientation from the window size: landscape when wider than tall.
   void setWindowSize(int w, int h);
   void setOrientation(Orientation o) { orientation_ = o; }
@@ -80,8 +79,6 @@ class Input {
   static size_t idx(Key k) { return size_t(k) < size_t(Key::Count) ? size_t(k) : 0; }
   std::array<bool, size_t(Key::Count)> held_{}, pressed_{}, released_{};
   glm::vec3 accel_{0};
-  bool tiltOverride_ = false;
-  float tiltX_ = 0;
   Orientation orientation_ = Orientation::LandscapeLeft;
   std::vector<Touch> touches_;
   bool multiTouch_ = false;

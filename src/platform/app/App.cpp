@@ -1,0 +1,141 @@
+#include "platform/app/App.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/CommandLine.hpp"
+#include "platform/app/Trace.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputScript.hpp"
+#include "platform/store/KeyValueStore.hpp"
+
+#ifndef SL_SOURCE_ASSETS
+#define SL_SOURCE_ASSETS "assets"
+#endif
+
+namespace sl {
+namespace {
+
+nlohmann::json savedKeysJson(KeyValueStore& store) {
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& e : store.entries()) {
+    if (e.type == ValueType::Int) j[e.key] = e.intValue;
+    else j[e.key] = e.floatValue;
+  }
+  return j;
+}
+
+bool writeDump(const std::filesystem::path& file, Engine& engine, const GameHooks& hooks) {
+  nlohmann::json doc;
+  doc["scene"] = engine.scene().name();
+  doc["frames"] = engine.time().frameCount();
+  doc["runState"] = hooks.runState ? hooks.runState() : nlohmann::json::object();
+  doc["saved"] = savedKeysJson(engine.store());
+  std::ofstream out(file);
+  out << doc.dump(2) << '\n';
+  return bool(out);
+}
+
+}  // namespace
+
+std::filesystem::path resolveAssets(const std::filesystem::path& flag, const char* argv0) {
+  if (!flag.empty()) return flag;
+  if (const char* e = std::getenv("SL_ASSETS"); e && *e) return e;
+  std::error_code ec;
+  auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+  for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (std::filesystem::exists(dir / "assets" / "scenes")) return dir / "assets";
+  return SL_SOURCE_ASSETS;
+}
+
+int runApp(int argc, char** argv, const GameHooks& hooks) {
+  std::vector<std::string> args(argv, argv + argc);
+  std::string error;
+  auto parsed = parseCommandLine(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "stuntline: %s\n", error.c_str());
+    return 2;
+  }
+  Options opt = *parsed;
+  if (opt.help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (opt.verbose) log::setLevel(log::Level::Debug);
+
+  // The player's progress lives in the data directory; the game runs even if it cannot be made.
+  std::filesystem::path dataDir = resolveDataDir(opt);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) log::warn("cannot create the data directory ", dataDir.string(), ": ", ec.message(), " (progress kept in memory)");
+  else log::openFile(dataDir / "stuntline.log");
+
+  EngineConfig cfg;
+  cfg.assets = resolveAssets(opt.assets, argc > 0 ? argv[0] : nullptr);
+  cfg.headless = opt.headless;
+  cfg.seed = opt.seed;
+  Engine engine(cfg);
+  engine.setStore(KeyValueStore::open(dataDir / "progress.db"));
+  log::info("assets ", cfg.assets.string(), ", progress ", (dataDir / "progress.db").string());
+
+  InputScript script;
+  if (!opt.inputScript.empty() && !script.load(opt.inputScript, error)) {
+    std::fprintf(stderr, "stuntline: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (hooks.setUp) hooks.setUp(engine, opt);
+  std::unique_ptr<Frontend> frontend;
+  if (!opt.headless && hooks.makeFrontend) frontend = hooks.makeFrontend(engine, opt);
+  if (!frontend) engine.input().setWindowSize(opt.width, opt.height);
+
+  std::string first = opt.scene;
+  if (first.empty()) {
+    auto list = engine.sceneList();
+    if (list.empty()) {
+      std::fprintf(stderr, "stuntline: %s: no scenes listed\n", (cfg.assets / "scenes" / "index.json").c_str());
+      return 3;
+    }
+    first = list.front();
+  }
+  if (!engine.loadSceneNow(first)) {
+    std::fprintf(stderr, "stuntline: %s\n", engine.lastError().c_str());
+    return 3;
+  }
+
+  Tracer tracer(opt.trace);
+  PointerTarget* pointer = engine.service<PointerTarget>();
+  long long frames = 0;
+  while (!engine.quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
+    if (frontend && !frontend->pumpEvents(engine)) break;
+    pointer = engine.service<PointerTarget>();
+    script.apply(engine.time().sceneTime(), engine.input(), pointer);
+    double dt = frontend ? frontend->frameDelta() : opt.frameTime;
+    engine.frame(dt);
+    tracer.sample(engine);
+    if (frontend) frontend->present(engine);
+    ++frames;
+  }
+
+  int code = 0;
+  if (!opt.screenshot.empty()) {
+    if (!frontend || !frontend->screenshot(opt.screenshot)) {
+      log::error("no picture for --screenshot in a headless run; run with a display (Xvfb) instead");
+      code = 4;
+    }
+  }
+  engine.store().flush();
+  if (!opt.dumpState.empty() && !writeDump(opt.dumpState, engine, hooks)) {
+    std::fprintf(stderr, "stuntline: cannot write %s\n", opt.dumpState.c_str());
+    code = 5;
+  }
+  return code;
+}
+
+}  // namespace sl

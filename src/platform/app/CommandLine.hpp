@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string scene;                 // empty: the first scene of scenes/index.json
+  long long frames = -1;             // stop after this many frames (-1: run until quit)
+  double frameTime = 1.0 / 60.0;     // fixed frame time of headless runs, seconds
+  std::filesystem::path dataDir;     // empty: the user's data directory
+  std::filesystem::path assets;      // empty: the installed assets
+  std::filesystem::path dumpState;   // write run state and saved keys here at exit
+  std::filesystem::path screenshot;  // write a PNG of the last frame here
+  std::filesystem::path inputScript; // scripted input timeline
+  std::string trace;                 // object whose ride is printed every 0.1 s of game time
+  int width = 1280, height = 720;
+  unsigned long long seed = 0x5eed5eedULL;
+  bool verbose = false;
+};
+
+/// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// The --help text.
+std::string usage();
+/// Where progress is kept: --data-dir, else $STUNTLINE_DATA_DIR, else $XDG_DATA_HOME/stuntline,
+/// else ~/.local/share/stuntline.
+std::filesystem::path resolveDataDir(const Options& o);
+
+}  // namespace sl

@@ -1,0 +1,51 @@
+#pragma once
+// Scripted input: a text timeline, one event a line, "SECONDS VERB ARGS" in game
+// seconds since the scene started. '#' starts a comment. Verbs:
+//   key-down NAME | key-up NAME            (key names as the game reads them: up, w, space)
+//   press OBJECT | release OBJECT | click OBJECT   (a finger on a UI button, by object name)
+//   tilt X                                 (device acceleration x in g)
+//   touch-down ID X Y | touch-move ID X Y | touch-up ID   (pixels at the 1280x720 reference)
+// The same format records and replays rides.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Input;
+
+struct InputEvent {
+  double time = 0;
+  std::string verb;
+  std::string name;  // key or object name
+  int id = 0;
+  float x = 0, y = 0;
+};
+
+/// What presses and clicks on named UI objects go to (the UI layer provides it).
+class PointerTarget {
+ public:
+  virtual ~PointerTarget() = default;
+  virtual void pressObject(const std::string& name) = 0;
+  virtual void releaseObject(const std::string& name) = 0;
+  virtual void clickObject(const std::string& name) = 0;
+};
+
+class InputScript {
+ public:
+  /// Parses a timeline; on a bad line returns false with "FILE:LINE: reason" in error.
+  bool parse(const std::string& text, const std::string& label, std::string& error);
+  bool load(const std::filesystem::path& file, std::string& error);
+  /// Applies every event due by `sceneTime` that has not run yet.
+  void apply(double sceneTime, Input& input, PointerTarget* pointer);
+  /// Starts again from the first event (a new scene starts its clock at 0).
+  void rewind() { next_ = 0; }
+  bool finished() const { return next_ >= events_.size(); }
+  const std::vector<InputEvent>& events() const { return events_; }
+
+ private:
+  std::vector<InputEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace sl
