@@ -166,6 +166,18 @@ template <class T> class TypeBuilder {
     info_.methods[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
     return *this;
   }
+  TypeBuilder& method(const char* name, void (T::*fn)(std::string)) {
+    info_.textMethods[name] = [fn](Component& c, const std::string& s) { (static_cast<T&>(c).*fn)(s); };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (T::*fn)(const std::string&)) {
+    info_.textMethods[name] = [fn](Component& c, const std::string& s) { (static_cast<T&>(c).*fn)(s); };
+    return *this;
+  }
+  TypeBuilder& method(const char* name, void (T::*fn)(int)) {
+    info_.intMethods[name] = [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v); };
+    return *this;
+  }
 
  private:
   TypeInfo& info_;

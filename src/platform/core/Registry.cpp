@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "platform/core/Component.hpp"
+
 namespace sl {
 namespace {
 struct Tables {
@@ -13,6 +15,30 @@ Tables& tables() {
   return t;
 }
 }  // namespace
+
+bool callMethod(Component& c, std::string_view method) {
+  auto& m = c.type().methods;
+  auto it = m.find(method);
+  if (it == m.end()) return false;
+  it->second(c);
+  return true;
+}
+
+bool callMethod(Component& c, std::string_view method, const std::string& text) {
+  auto& m = c.type().textMethods;
+  auto it = m.find(method);
+  if (it == m.end()) return false;
+  it->second(c, text);
+  return true;
+}
+
+bool callMethod(Component& c, std::string_view method, int number) {
+  auto& m = c.type().intMethods;
+  auto it = m.find(method);
+  if (it == m.end()) return false;
+  it->second(c, number);
+  return true;
+}
 
 const TypeInfo* Registry::find(std::string_view name) {
   auto& t = tables();

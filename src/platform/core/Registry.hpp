@@ -52,6 +52,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
+  /// Methods taking a text argument (button dispatchers take the button's name).
+  std::map<std::string, std::function<void(Component&, const std::string&)>, std::less<>> textMethods;
+  /// Methods taking a whole-number argument (LevelFunction takes a level number).
+  std::map<std::string, std::function<void(Component&, int)>, std::less<>> intMethods;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -61,6 +65,12 @@ struct TypeInfo {
 };
 
 template <class T> class TypeBuilder;
+
+/// Calls a registered method of `c` by name: without argument, with a text or with an
+/// integer argument. False (and nothing called) if the type has no such method.
+bool callMethod(Component& c, std::string_view method);
+bool callMethod(Component& c, std::string_view method, const std::string& text);
+bool callMethod(Component& c, std::string_view method, int number);
 
 class Registry {
  public:

@@ -109,7 +109,12 @@ class Builder {
       if (depth > 16) throw fail("prefabs nest too deeply (a prefab includes itself?)");
       std::string prefabName = spec["prefab"].get<std::string>();
       auto prefabFile = assets_ / "prefabs" / (prefabName + ".json");
-      json prefab = readJsonFile(prefabFile);
+      json prefab;
+      try {
+        prefab = readJsonFile(prefabFile);
+      } catch (const SceneError& e) {
+        throw fail(std::string("prefab \"") + prefabName + "\": " + e.what());
+      }
       std::string pfile = (std::filesystem::path("prefabs") / (prefabName + ".json")).string();
       o = &buildObject(prefab, pfile, parent, nullptr, depth + 1, true);
       if (spec.contains("name")) {
