@@ -8,6 +8,7 @@
 
 #include "platform/app/CommandLine.hpp"
 #include "platform/app/Trace.hpp"
+#include "platform/audio/AudioLibrary.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
@@ -90,6 +91,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     return 2;
   }
 
+  // Headless runs mix into the silent loopback device, so sounds still start and end on time.
+  auto audio = installAudio(engine, opt.headless);
   if (hooks.setUp) hooks.setUp(engine, opt);
   std::unique_ptr<Frontend> frontend;
   if (!opt.headless && hooks.makeFrontend) frontend = hooks.makeFrontend(engine, opt);
