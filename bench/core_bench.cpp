@@ -17,6 +17,8 @@
 #include "platform/core/SceneLoader.hpp"
 
 // Counts heap allocations so the steady-state frame can be shown to make none.
+// g++ 12 warns falsely about the replaced pair below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gAllocs{0};
 void* operator new(std::size_t n) {
   ++gAllocs;
