@@ -1,0 +1,81 @@
+#include "platform/physics/Layers.hpp"
+
+#include <array>
+
+namespace sl::phys::layers {
+namespace {
+
+struct Table {
+  std::array<std::string, kCount> names;
+  std::array<uint32_t, kCount> masks;
+  uint64_t revision = 1;
+
+  Table() { restore(); }
+
+  void restore() {
+    names = {};
+    names[kDefault] = "Default";
+    names[kTransparentFx] = "TransparentFX";
+    names[kIgnoreRaycast] = "Ignore Raycast";
+    names[kTrigger] = "Trigger";
+    names[kWater] = "Water";
+    names[kUi] = "UI";
+    names[kMotorcycle] = "Motorcycle";
+    names[kRagdoll] = "Ragdoll";
+    masks.fill(kAll);
+    ++revision;
+  }
+};
+
+// A function-local static, so a world built during static initialisation still finds it.
+Table& table() {
+  static Table t;
+  return t;
+}
+
+bool inRange(int layer) { return layer >= 0 && layer < kCount; }
+
+}  // namespace
+
+const std::string& name(int layer) {
+  static const std::string none;
+  return inRange(layer) ? table().names[layer] : none;
+}
+
+void setName(int layer, std::string_view n) {
+  if (inRange(layer)) table().names[layer] = std::string(n);
+}
+
+int find(std::string_view n) {
+  if (n.empty()) return -1;
+  for (int i = 0; i < kCount; ++i)
+    if (table().names[i] == n) return i;
+  return -1;
+}
+
+void ignoreCollision(int a, int b, bool ignore) {
+  if (!inRange(a) || !inRange(b)) return;
+  Table& t = table();
+  const uint32_t beforeA = t.masks[a], beforeB = t.masks[b];
+  if (ignore) {
+    t.masks[a] &= ~bit(b);
+    t.masks[b] &= ~bit(a);
+  } else {
+    t.masks[a] |= bit(b);
+    t.masks[b] |= bit(a);
+  }
+  if (t.masks[a] != beforeA || t.masks[b] != beforeB) ++t.revision;
+}
+
+bool collisionIgnored(int a, int b) {
+  if (!inRange(a) || !inRange(b)) return false;
+  return (table().masks[a] & bit(b)) == 0;
+}
+
+uint32_t collisionMask(int layer) { return inRange(layer) ? table().masks[layer] : kAll; }
+
+void reset() { table().restore(); }
+
+uint64_t revision() { return table().revision; }
+
+}  // namespace sl::phys::layers
