@@ -1,5 +1,6 @@
 #include "platform/core/Engine.hpp"
 
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -81,12 +82,15 @@ void Engine::swapIn(std::unique_ptr<Scene> next) {
 }
 
 void Engine::frame(double realDelta) {
+  using Clock = std::chrono::steady_clock;
+  auto t0 = Clock::now();
   FrameAdvance a = time_.beginFrame(realDelta);
   Scene& s = *scene_;
   s.runStarts();
   time_.setInFixedStep(true);
   for (int i = 0; i < a.physicsSteps; ++i) s.fixedStep(time_.fixedDeltaTime());
   time_.setInFixedStep(false);
+  auto t1 = Clock::now();
   s.runStarts();  // behaviours enabled by contacts start before their first update
   s.update();
   s.lateUpdate();
@@ -95,6 +99,9 @@ void Engine::frame(double realDelta) {
   s.endFrame();
   input_->endFrame();
   store_->endFrame();
+  cost_.physicsMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  cost_.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  cost_.physicsSteps = a.physicsSteps;
   if (!pendingLoad_.empty()) {
     std::string name;
     name.swap(pendingLoad_);

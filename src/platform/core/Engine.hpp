@@ -57,6 +57,9 @@ class Engine {
 
   /// Runs one frame of `realDelta` real seconds.
   void frame(double realDelta);
+  /// What the last frame cost on this thread, in milliseconds (the F3 overlay shows it).
+  struct FrameCost { double frameMs = 0, physicsMs = 0; int physicsSteps = 0; };
+  const FrameCost& lastFrameCost() const { return cost_; }
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -83,6 +86,7 @@ class Engine {
   std::string pendingLoad_;
   std::string lastError_;
   bool quit_ = false;
+  FrameCost cost_;
   std::unordered_map<std::type_index, void*> services_;
 };
 

@@ -158,6 +158,11 @@ template <class T> class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// A check of the fields as a whole, run after a scene file set them; throw SceneError to refuse.
+  TypeBuilder& check(void (*fn)(const T&)) {
+    info_.validate = [fn](const Component& c) { fn(static_cast<const T&>(c)); };
+    return *this;
+  }
   TypeBuilder& routine(const char* name, Routine (T::*fn)()) {
     info_.routines[name] = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
     return *this;

@@ -56,6 +56,8 @@ struct TypeInfo {
   std::map<std::string, std::function<void(Component&, const std::string&)>, std::less<>> textMethods;
   /// Methods taking a whole-number argument (LevelFunction takes a level number).
   std::map<std::string, std::function<void(Component&, int)>, std::less<>> intMethods;
+  /// Run once a scene file has set the component's fields; throws SceneError to refuse the file.
+  std::function<void(const Component&)> validate;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)

@@ -214,6 +214,13 @@ class Builder {
         throw SceneError(ctx.where_ + ": " + e.what());
       }
     }
+    if (c.type().validate) {
+      try {
+        c.type().validate(c);
+      } catch (const SceneError& e) {
+        throw SceneError(here + ": " + e.what());
+      }
+    }
   }
 
   void applyOverrides(Object& root, const json& overrides, const std::string& file, Object* fileRoot) {

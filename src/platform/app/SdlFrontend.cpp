@@ -1,0 +1,128 @@
+#include "platform/app/SdlFrontend.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/app/CommandLine.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/SdlInput.hpp"
+#include "platform/render/GLRenderer.hpp"
+#include "platform/render/RenderAssets.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Window.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace sl {
+namespace {
+
+class SdlFrontend final : public Frontend {
+ public:
+  SdlFrontend(Engine& engine, std::unique_ptr<gfx::Window> window, std::unique_ptr<gfx::GLRenderer> renderer)
+      : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)), assets_(*renderer_) {
+    target_.renderer = renderer_.get();
+    target_.assets = &assets_;
+    engine.setService<RenderTarget>(&target_);
+    resized();
+    engine.sceneLoadedHooks.push_back([this](Engine&) { resized(); });
+    engine.afterFrameHooks.push_back([this](Engine& e) { draw(e); });
+    last_ = std::chrono::steady_clock::now();
+  }
+  ~SdlFrontend() override { engine_.setService<RenderTarget>(nullptr); }
+
+  bool pumpEvents(Engine& engine) override {
+    SDL_Event e;
+    glm::vec2 size = window_->size();
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) return false;
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        resized();
+        size = window_->size();
+        continue;
+      }
+      if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        if (e.key.keysym.sym == SDLK_F11) { window_->toggleFullscreen(); continue; }
+        if (e.key.keysym.sym == SDLK_F3) { target_.debugOverlay = !target_.debugOverlay; continue; }
+        if (e.key.keysym.sym == SDLK_F12) { wantShot_ = true; continue; }
+      }
+      input_.handle(e, engine.input(), size);
+    }
+    input_.endEvents(engine.input());
+    return true;
+  }
+
+  double frameDelta() override {
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    return dt;
+  }
+
+  void present(Engine&) override {
+    if (wantShot_) {
+      wantShot_ = false;
+      char name[64];
+      std::time_t t = std::time(nullptr);
+      std::strftime(name, sizeof name, "stuntline-%Y%m%d-%H%M%S.png", std::localtime(&t));
+      if (renderer_->screenshot(name)) log::info("screenshot ", name);
+    }
+    window_->swap();
+  }
+
+  bool screenshot(const std::filesystem::path& png) override { return renderer_->screenshot(png); }
+
+ private:
+  void resized() {
+    glm::ivec2 px = window_->drawableSize();
+    target_.size = px;
+    engine_.input().setWindowSize(px.x, px.y);
+    engine_.scene().system<UiSystem>().setWindowSize(glm::vec2(window_->size()));
+  }
+
+  void draw(Engine& e) {
+    auto* rs = e.scene().findSystem<RenderSystem>();
+    if (target_.debugOverlay) {
+      auto& c = e.lastFrameCost();
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "frame %.2f ms\nphysics %.2f ms (%d steps)\ndraw %.2f ms, %d calls",
+                    c.frameMs, c.physicsMs, c.physicsSteps, renderer_->stats().cpuMs, renderer_->stats().drawCalls);
+      target_.overlayText = buf;
+    }
+    if (rs) rs->draw(target_);
+    else renderer_->render(gfx::FrameDesc{});
+  }
+
+  Engine& engine_;
+  std::unique_ptr<gfx::Window> window_;
+  std::unique_ptr<gfx::GLRenderer> renderer_;
+  gfx::RenderAssets assets_;
+  RenderTarget target_;
+  SdlInput input_;
+  std::chrono::steady_clock::time_point last_;
+  bool wantShot_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
+  gfx::WindowConfig cfg;
+  cfg.width = o.width;
+  cfg.height = o.height;
+  auto window = gfx::Window::create(cfg);
+  if (!window) {
+    log::warn("no window could be opened; running without a display");
+    return nullptr;
+  }
+  auto renderer = gfx::GLRenderer::create(*window);
+  if (!renderer) {
+    log::warn("the graphics driver refused the renderer; running without a display");
+    return nullptr;
+  }
+  return std::make_unique<SdlFrontend>(engine, std::move(window), std::move(renderer));
+}
+
+}  // namespace sl
