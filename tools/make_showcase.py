@@ -99,7 +99,7 @@ def hud():
         text("VolumeLabel", "top", [0, 548], [380, 30], "Music volume", 22, font="regular"),
         ui("Volume", "top", [0, 596], [380, 44], [{"type": "UiSlider", "value": 0.7}]),
     ]
-    return ui("Canvas", "center", [0, 0], [1280, 720], [], [
+    canvas = ui("Canvas", "center", [0, 0], [1280, 720], [], [
         ui("Panel", "right", [-280, 20], [500, 650], [{"type": "UiPanel", "style": "panel"}], panel_kids),
         ui("CoinBar", "top-left", [260, 66], [220, 70], [{"type": "UiPanel", "style": "bar"}], [
             ui("Coin", "left", [40, 0], [48, 48], [{"type": "UiIcon", "icon": "coin", "color": GOLD, "detailColor": "#e08a0c"}]),
@@ -110,6 +110,8 @@ def hud():
            [ui("Icon", "center", [0, 0], [56, 56], [{"type": "UiIcon", "icon": "pause"}])]),
         ui("Hidden", "center", [0, 0], [400, 200], [{"type": "UiPanel", "style": "button-danger"}], active=False),
     ])
+    canvas["components"][0]["stretch"] = True  # the whole window, so corners stay corners
+    return canvas
 
 
 def showcase(props=0):
