@@ -1,5 +1,6 @@
 #include "platform/app/App.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -115,6 +116,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   Tracer tracer(opt.trace);
   PointerTarget* pointer = engine.service<PointerTarget>();
   long long frames = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point warm{};
+  double renderMs = 0, engineMs = 0;
+  constexpr long long kWarmUp = 30;
   while (!engine.quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
     if (frontend && !frontend->pumpEvents(engine)) break;
     pointer = engine.service<PointerTarget>();
@@ -124,6 +129,17 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     tracer.sample(engine);
     if (frontend) frontend->present(engine);
     ++frames;
+    if (frames == kWarmUp) warm = Clock::now();
+    if (frames > kWarmUp) {
+      engineMs += engine.lastFrameCost().frameMs;
+      if (frontend) renderMs += frontend->renderCpuMs();
+    }
+  }
+  if (opt.fps && frames > kWarmUp) {
+    double secs = std::chrono::duration<double>(Clock::now() - warm).count();
+    long long n = frames - kWarmUp;
+    std::printf("fps %.1f\nframe_ms %.3f\nengine_frame_ms %.3f\nrender_setup_cpu_ms %.3f\n", n / secs,
+                secs * 1000 / n, engineMs / n, renderMs / n);
   }
 
   int code = 0;

@@ -24,6 +24,8 @@ class Frontend {
   virtual void present(Engine& engine) = 0;
   /// Writes the last frame as a PNG; false if there is no picture to write.
   virtual bool screenshot(const std::filesystem::path& png) = 0;
+  /// CPU milliseconds the renderer spent setting up the last frame.
+  virtual double renderCpuMs() const { return 0; }
 };
 
 /// What the game adds to the engine's app.

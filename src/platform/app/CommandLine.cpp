@@ -20,6 +20,7 @@ std::string usage() {
   --size WxH          window size (default 1280x720)
   --seed N            seed of the game's random numbers
   --verbose           log debug lines
+  --fps               print frame-rate figures at exit (after a 30-frame warm-up)
   --help              this text
 )";
 }
@@ -49,6 +50,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--verbose") o.verbose = true;
+    else if (a == "--fps") o.fps = true;
     else if (a == "--scene") { auto* v = value("--scene"); if (!v) return std::nullopt; o.scene = *v; }
     else if (a == "--frames") {
       double n;

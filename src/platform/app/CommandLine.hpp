@@ -22,6 +22,7 @@ struct Options {
   int width = 1280, height = 720;
   unsigned long long seed = 0x5eed5eedULL;
   bool verbose = false;
+  bool fps = false;                  // print frame-rate figures at exit
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.

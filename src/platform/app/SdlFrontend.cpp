@@ -74,6 +74,7 @@ class SdlFrontend final : public Frontend {
   }
 
   bool screenshot(const std::filesystem::path& png) override { return renderer_->screenshot(png); }
+  double renderCpuMs() const override { return renderer_->stats().cpuMs; }
 
  private:
   void resized() {
