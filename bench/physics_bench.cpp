@@ -1,6 +1,8 @@
 // The physics world on a bike-like scene: 5 jointed bike parts and a 12-part rag-doll rider on
 // a track of 200 static pieces, the rear wheel driven. The same scene is also built in bare
-// Bullet (same shapes, same joints, same sub-steps, no wrapper) to show what the wrapper costs.
+// Bullet (same shapes, same joints, same sub-steps, no wrapper) to show what the wrapper costs,
+// and from scene objects with physics components, to show what the component layer adds
+// (field checks, contact hooks, writing poses back to objects).
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -13,6 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Scene.hpp"
+#include "platform/physics/Colliders.hpp"
+#include "platform/physics/Joints.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/World.hpp"
 
 namespace {
@@ -198,6 +205,99 @@ struct Ours {
   float bikeX() const { return world.position(bodies[0]).x; }
 };
 
+// --- scene objects with components -------------------------------------------------------------
+
+struct OnObjects {
+  sl::Scene scene{nullptr, "bench"};
+  std::vector<sl::Object*> parts;
+
+  explicit OnObjects(const Scene& s) {
+    World::ignoreLayerCollision(layers::kMotorcycle, layers::kRagdoll);
+    scene.activate();
+    for (const auto& [pos, tilt] : trackPieces()) {
+      sl::Object& o = scene.create("piece");
+      o.setLocalPosition(pos);
+      o.setLocalRotation(glm::angleAxis(tilt, glm::vec3(0, 0, 1)));
+      o.add<sl::BoxCollider>()->size = 2.0f * kPieceHalf;
+    }
+    for (size_t i = 0; i < s.parts.size(); ++i) {
+      const Part& p = s.parts[i];
+      sl::Object& o = scene.create("part");
+      o.setLocalPosition(p.pos);
+      o.setLayer(p.bike ? layers::kMotorcycle : layers::kRagdoll);
+      auto* rb = o.add<sl::Rigidbody>();
+      rb->mass = p.mass;
+      rb->neverSleep = true;
+      if (p.shape == Shape::Wheel) rb->maxAngularVelocity = 60.0f;
+      if (int(i) == s.bikeBody) rb->setConstraints(sl::FreezeRotationX | sl::FreezeRotationY | sl::FreezePositionZ);
+      sl::Collider* c = nullptr;
+      switch (p.shape) {
+        case Shape::Box: {
+          auto* box = o.add<sl::BoxCollider>();
+          box->size = 2.0f * p.size;
+          c = box;
+          break;
+        }
+        case Shape::Sphere:
+        case Shape::Wheel: {
+          auto* ball = o.add<sl::SphereCollider>();
+          ball->radius = p.size.x;
+          c = ball;
+          break;
+        }
+        case Shape::CapsuleY:
+        case Shape::CapsuleX: {
+          auto* cap = o.add<sl::CapsuleCollider>();
+          cap->radius = p.size.x;
+          cap->height = p.size.y;
+          cap->direction = p.shape == Shape::CapsuleX ? "x" : "y";
+          c = cap;
+          break;
+        }
+      }
+      c->friction = p.shape == Shape::Wheel ? 1.2f : 0.6f;
+      parts.push_back(&o);
+    }
+    // Each joint sits on link.b's object and holds it to link.a, as the world version does.
+    sl::HingeJoint* drive = nullptr;
+    for (size_t i = 0; i < s.links.size(); ++i) {
+      const Link& l = s.links[i];
+      sl::Object& b = *parts[size_t(l.b)];
+      const glm::vec3 anchor = l.anchor - b.position();
+      if (l.hinge) {
+        auto* h = b.add<sl::HingeJoint>();
+        h->connectedBody = parts[size_t(l.a)]->getShared<sl::Rigidbody>();
+        h->anchor = anchor;
+        h->axis = l.axis;
+        h->useLimits = l.lo <= l.hi;
+        h->minAngle = l.lo;
+        h->maxAngle = l.hi;
+        if (int(i) == s.rearHinge) drive = h;
+      } else {
+        auto* j = b.add<sl::ConfigurableJoint>();
+        j->connectedBody = parts[size_t(l.a)]->getShared<sl::Rigidbody>();
+        j->anchor = anchor;
+        if (l.suspension > 0) {
+          j->yMotion = "limited";
+          j->linearLimit = l.suspension;
+          j->positionSpring = 20000.0f;
+          j->positionDamper = 1500.0f;
+        } else {
+          j->angularXMotion = j->angularYMotion = j->angularZMotion = "limited";
+          j->angularXLimit = l.angHi.x;
+          j->angularYLimit = l.angHi.y;
+          j->angularZLimit = l.angHi.z;
+        }
+      }
+    }
+    sl::PhysicsSystem& ps = scene.system<sl::PhysicsSystem>();
+    ps.sync();
+    ps.world().setHingeMotor(drive->jointId(), true, -40.0f, 150.0f);
+  }
+  void step() { scene.fixedStep(kStep); }
+  float bikeX() const { return parts[0]->position().x; }
+};
+
 // --- bare Bullet -----------------------------------------------------------------------------
 
 btVector3 bt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
@@ -354,6 +454,21 @@ void BM_BulletBareStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletBareStep)->Unit(benchmark::kMicrosecond);
 
+void BM_ScenePhysicsStep(benchmark::State& state) {
+  auto c = std::make_unique<OnObjects>(bikeScene());
+  for (int i = 0; i < 25; ++i) c->step();
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 1000 == 0) {
+      state.PauseTiming();
+      c = std::make_unique<OnObjects>(bikeScene());
+      state.ResumeTiming();
+    }
+    c->step();
+  }
+}
+BENCHMARK(BM_ScenePhysicsStep)->Unit(benchmark::kMicrosecond);
+
 // --- figures -------------------------------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;
@@ -362,34 +477,43 @@ int figures() {
   // Each round: fresh scenes, a short settle, then 20 s of riding in both, interleaved in
   // blocks so both see the same machine. The median round counts.
   const Scene scene = bikeScene();
-  std::vector<double> ours, bare;
+  std::vector<double> ours, bare, objects;
   for (int round = 0; round < 7; ++round) {
     Ours o(scene);
     Bare b(scene);
+    OnObjects c(scene);
     for (int i = 0; i < 25; ++i) {
       o.step();
       b.step();
+      c.step();
     }
-    double to = 0, tb = 0;
+    double to = 0, tb = 0, tc = 0;
     for (int block = 0; block < 40; ++block) {
       auto t0 = Clock::now();
       for (int i = 0; i < 25; ++i) o.step();
       auto t1 = Clock::now();
       for (int i = 0; i < 25; ++i) b.step();
       auto t2 = Clock::now();
+      for (int i = 0; i < 25; ++i) c.step();
+      auto t3 = Clock::now();
       to += std::chrono::duration<double>(t1 - t0).count();
       tb += std::chrono::duration<double>(t2 - t1).count();
+      tc += std::chrono::duration<double>(t3 - t2).count();
     }
     ours.push_back(to / 1000.0);
     bare.push_back(tb / 1000.0);
-    benchmark::DoNotOptimize(o.bikeX() + b.bikeX());
+    objects.push_back(tc / 1000.0);
+    benchmark::DoNotOptimize(o.bikeX() + b.bikeX() + c.bikeX());
   }
   std::sort(ours.begin(), ours.end());
   std::sort(bare.begin(), bare.end());
-  const double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
+  std::sort(objects.begin(), objects.end());
+  const double o = ours[ours.size() / 2], b = bare[bare.size() / 2], c = objects[objects.size() / 2];
   std::printf("physics_step_us %.1f us\n", o * 1e6);
   std::printf("bullet_bare_step_us %.1f us\n", b * 1e6);
   std::printf("physics_overhead_ratio %.3f x\n", o / b);
+  std::printf("scene_physics_step_us %.1f us\n", c * 1e6);
+  std::printf("scene_physics_overhead_ratio %.3f x\n", c / o);
   return 0;
 }
 

@@ -33,6 +33,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
   Input& input() { return *input_; }
   Random& random() { return random_; }
   /// The saved store; an in-memory one until setStore is called.

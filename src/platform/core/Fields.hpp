@@ -20,6 +20,8 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Registry.hpp"
+// Behaviours describe themselves in their .cpp, where they also use the scene and engine.
+#include "platform/core/Engine.hpp"
 
 namespace sl {
 

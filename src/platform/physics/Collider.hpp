@@ -24,6 +24,9 @@ struct ColliderDesc {
   float friction = 0.6f;          // combined with the other surface by averaging
   float bounciness = 0.0f;        // restitution 0..1, combined by averaging
   bool trigger = false;           // reports overlaps, never pushes
+  // Mesh: a closed surface wound counter-clockwise seen from outside. Rays do not see its
+  // triangles from behind, so a ray that starts inside the solid leaves it unreported.
+  bool closed = false;
   int layer = layers::kDefault;
   void* user = nullptr;  // handed back in contacts and hits
   uint64_t userId = 0;

@@ -1,6 +1,7 @@
 // Colliders: shapes, surfaces, triggers, static geometry and per-pair ignores.
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/core/Log.hpp"
 #include "platform/physics/WorldImpl.hpp"
@@ -132,9 +133,13 @@ bool buildShape(const ColliderDesc& d, ColliderRec& rec) {
           std::all_of(d.indices.begin(), d.indices.end(), [&](uint32_t i) { return i < d.points.size(); });
       if (!inRange) break;
       rec.meshData = std::make_unique<btTriangleMesh>(true, false);
-      for (size_t i = 0; i < d.indices.size(); i += 3)
-        rec.meshData->addTriangle(toBt(d.points[d.indices[i]]), toBt(d.points[d.indices[i + 1]]),
-                                  toBt(d.points[d.indices[i + 2]]), false);
+      rec.faceNormals.clear();
+      for (size_t i = 0; i < d.indices.size(); i += 3) {
+        const glm::vec3 &p0 = d.points[d.indices[i]], &p1 = d.points[d.indices[i + 1]],
+                        &p2 = d.points[d.indices[i + 2]];
+        rec.meshData->addTriangle(toBt(p0), toBt(p1), toBt(p2), false);
+        if (d.closed) rec.faceNormals.push_back(glm::cross(p1 - p0, p2 - p0));
+      }
       auto mesh = std::make_unique<btBvhTriangleMeshShape>(rec.meshData.get(), true);
       rec.edgeInfo = std::make_unique<btTriangleInfoMap>();
       btGenerateInternalEdgeInfo(mesh.get(), rec.edgeInfo.get());
@@ -164,6 +169,15 @@ void World::Impl::removeColliderObject(uint32_t slot) {
 }
 
 void World::Impl::forgetTouches(uint32_t slot) {
+  // Whatever rested on it must notice it is gone: a sleeping body would hang in the air.
+  for (const Touch& t : previous) {
+    if (t.a != slot && t.b != slot) continue;
+    const ColliderRec& other = colliders.at(t.a == slot ? t.b : t.a);
+    if (other.body) {
+      BodyRec& b = bodies.at(other.body.slot);
+      if (b.isDynamic()) b.rb->activate(true);
+    }
+  }
   std::erase_if(previous, [&](const Touch& t) { return t.a == slot || t.b == slot; });
 }
 

@@ -2,8 +2,15 @@
 
 #include <array>
 
+#include "platform/core/Layers.hpp"
+
 namespace sl::phys::layers {
 namespace {
+
+// Scene files name layers through the core table; physics must mean the same layers.
+static_assert(kCount == ::sl::layers::Count);
+static_assert(kDefault == ::sl::layers::Default && kIgnoreRaycast == ::sl::layers::IgnoreRaycast);
+static_assert(kUi == ::sl::layers::UI && kMotorcycle == ::sl::layers::Motorcycle && kRagdoll == ::sl::layers::Ragdoll);
 
 struct Table {
   std::array<std::string, kCount> names;
@@ -13,15 +20,7 @@ struct Table {
   Table() { restore(); }
 
   void restore() {
-    names = {};
-    names[kDefault] = "Default";
-    names[kTransparentFx] = "TransparentFX";
-    names[kIgnoreRaycast] = "Ignore Raycast";
-    names[kTrigger] = "Trigger";
-    names[kWater] = "Water";
-    names[kUi] = "UI";
-    names[kMotorcycle] = "Motorcycle";
-    names[kRagdoll] = "Ragdoll";
+    for (int i = 0; i < kCount; ++i) names[size_t(i)] = ::sl::layers::name(i);
     masks.fill(kAll);
     ++revision;
   }

@@ -9,11 +9,11 @@ namespace sl::phys::layers {
 
 constexpr int kCount = 32;
 
-// The layers every build has; the other slots are free for the game to name.
+// The game's layers (the same indices and names as sl::layers in platform/core/Layers.hpp);
+// the other slots are free for the game to name.
 constexpr int kDefault = 0;
 constexpr int kTransparentFx = 1;
 constexpr int kIgnoreRaycast = 2;
-constexpr int kTrigger = 3;
 constexpr int kWater = 4;
 constexpr int kUi = 5;
 constexpr int kMotorcycle = 8;

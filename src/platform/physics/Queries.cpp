@@ -1,4 +1,7 @@
 // Ray casts and the debug overlay.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.hpp"
@@ -7,9 +10,57 @@
 namespace sl::phys {
 namespace {
 
+// World placement of a collider's shape.
+btTransform colliderTransform(const World::Impl& w, const ColliderRec& c) {
+  if (c.object) return c.object->getWorldTransform();
+  const BodyRec& b = w.bodies.at(c.body.slot);
+  return b.rb->getWorldTransform() * b.comOffset().inverse() * toBt(c.local);
+}
+
+// True if the world point lies inside a convex collider. Rays ignore the collider they start
+// in, like common engines do: a ground probe from a wheel's centre must see the ground.
+bool containsPoint(const World::Impl& w, const ColliderRec& c, const btVector3& worldPoint) {
+  const btTransform t = colliderTransform(w, c);
+  const btVector3 p = t.invXform(worldPoint);
+  switch (c.type) {
+    case ShapeType::Box: {
+      const btVector3 h = static_cast<const btBoxShape&>(*c.shape).getHalfExtentsWithMargin();
+      return std::abs(p.x()) < h.x() && std::abs(p.y()) < h.y() && std::abs(p.z()) < h.z();
+    }
+    case ShapeType::Sphere: {
+      const btScalar r = static_cast<const btSphereShape&>(*c.shape).getRadius();
+      return p.length2() < r * r;
+    }
+    case ShapeType::Capsule: {
+      auto& s = static_cast<const btCapsuleShape&>(*c.shape);
+      btVector3 q = p;
+      const int up = s.getUpAxis();
+      q[up] -= std::clamp(p[up], -s.getHalfHeight(), s.getHalfHeight());
+      return q.length2() < s.getRadius() * s.getRadius();
+    }
+    case ShapeType::Cylinder: {
+      auto& s = static_cast<const btCylinderShape&>(*c.shape);
+      const int up = s.getUpAxis();
+      btVector3 radial = p;
+      radial[up] = 0;
+      const btScalar r = s.getRadius();
+      return std::abs(p[up]) < s.getHalfExtentsWithMargin()[up] && radial.length2() < r * r;
+    }
+    case ShapeType::ConvexHull: {
+      // The hull of the points themselves (its margin is a centimetre of skin).
+      btGjkEpaSolver2::sResults res;
+      const auto& hull = static_cast<const btConvexShape&>(*c.shape);
+      return btGjkEpaSolver2::SignedDistance(worldPoint, 0, &hull, t, res) < 0;
+    }
+    case ShapeType::TriangleMesh:
+      return false;  // closed meshes are handled per triangle
+  }
+  return false;
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
-  ClosestRay(const World::Impl& w, uint32_t mask, bool triggers)
-      : world(w), layerMask(mask), hitTriggers(triggers) {}
+  ClosestRay(const World::Impl& w, uint32_t mask, bool triggers, btVector3 origin, btVector3 direction)
+      : world(w), layerMask(mask), hitTriggers(triggers), from(origin), dir(direction) {}
 
   bool accepts(uint32_t c) const {
     if (c == kNone) return false;
@@ -33,6 +84,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const uint32_t c = world.colliderOf(r.m_collisionObject, part);
     if (!accepts(c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (startsInside(c, part)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
@@ -41,9 +93,18 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
+  // The ray began inside this convex collider, or met a closed mesh's triangle from behind.
+  bool startsInside(uint32_t c, int part) const {
+    const ColliderRec& rec = world.colliders.at(c);
+    if (rec.type != ShapeType::TriangleMesh) return containsPoint(world, rec, from);
+    return part >= 0 && size_t(part) < rec.faceNormals.size() &&
+           glm::dot(rec.faceNormals[size_t(part)], toGlm(dir)) > 0.0f;
+  }
+
   const World::Impl& world;
   uint32_t layerMask;
   bool hitTriggers;
+  btVector3 from, dir;
   uint32_t collider = kNone;
   btVector3 normal{0, 0, 0};
 };
@@ -81,7 +142,7 @@ std::optional<RayHit> World::raycast(glm::vec3 origin, glm::vec3 direction, floa
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
   const glm::vec3 dir = direction / len;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-  ClosestRay cb(w, layerMask, triggers == QueryTriggers::Hit);
+  ClosestRay cb(w, layerMask, triggers == QueryTriggers::Hit, from, toBt(dir));
   w.world.rayTest(from, to, cb);
   if (cb.collider == kNone) return std::nullopt;
   const ColliderRec& c = w.colliders.at(cb.collider);

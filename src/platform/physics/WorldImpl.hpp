@@ -33,6 +33,7 @@ struct ColliderRec {
   bool enabled = true;
   void* user = nullptr;
   uint64_t userId = 0;
+  std::vector<glm::vec3> faceNormals;  // closed meshes: outward normal of each triangle
   // Declared in the order they depend on each other, so they are destroyed in reverse.
   std::unique_ptr<btTriangleMesh> meshData;     // triangle meshes own their vertices
   std::unique_ptr<btTriangleInfoMap> edgeInfo;  // smooths wheels over inner mesh edges

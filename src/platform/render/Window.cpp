@@ -1,0 +1,125 @@
+#include "platform/render/Window.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/core/Log.hpp"
+
+namespace sl::gfx {
+namespace {
+
+void requestContext(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::warn("render: SDL video unavailable: ", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Ask for multisampling first and retry without: some drivers refuse the visual outright.
+  const int wanted = config.msaa < 0 ? 4 : config.msaa;
+  for (int samples : {wanted, 0}) {
+    requestContext(samples);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                  config.height, flags);
+    if (w->window_) {
+      w->context_ = SDL_GL_CreateContext(w->window_);
+      if (w->context_) {
+        SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        w->software_ = renderer.find("llvmpipe") != std::string::npos ||
+                       renderer.find("softpipe") != std::string::npos ||
+                       renderer.find("SwiftShader") != std::string::npos;
+        // On software GL automatic multisampling is not worth its cost: start again without.
+        if (!(config.msaa < 0 && w->software_ && samples > 0)) break;
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w->context_));
+        w->context_ = nullptr;
+      }
+      SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+    }
+    if (samples == 0) break;
+  }
+  if (!w->window_ || !w->context_) {
+    log::warn("render: cannot open an OpenGL 3.3 core window: ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+  if (epoxy_gl_version() < 33) {
+    log::warn("render: OpenGL ", epoxy_gl_version(), " is older than 3.3");
+    return nullptr;
+  }
+  int buffers = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  if (buffers) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &w->samples_);
+  w->setVsync(config.vsync);
+  log::info("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", GL ",
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", msaa ", w->samples_,
+            w->software_ ? ", software" : "");
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::toggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+bool Window::setVsync(bool on) {
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  if (SDL_GL_SetSwapInterval(1) == 0) return true;
+  log::info("render: vsync unavailable: ", SDL_GetError());
+  return false;
+}
+
+void Window::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace sl::gfx

@@ -1,0 +1,18 @@
+#include "riding/CrashSensor.hpp"
+
+#include "platform/core/Fields.hpp"
+#include "riding/BikeController.hpp"
+#include "riding/MenuManager.hpp"
+
+void CrashSensor::onCollisionEnter(const sl::Collision& c) {
+  if (BikeController::crash || BikeController::crashed || !BikeController::isControllable) return;
+  if (glm::length(c.relativeVelocity) < hardHitSpeed) return;
+  BikeController::crash = true;
+  if (auto* b = sl::live(bridge)) b->Crashed();
+}
+
+void CrashSensor::describe(sl::TypeBuilder<CrashSensor>& t) {
+  t.field("hardHitSpeed", &CrashSensor::hardHitSpeed).field("bridge", &CrashSensor::bridge);
+}
+
+SL_REGISTER(CrashSensor);
