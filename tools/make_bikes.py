@@ -25,13 +25,13 @@ STEER_HEAD = (0.46, 1.06)
 MODELS = [
     # name, paint, accent, frame colour, seat, speed, body mass, style
     dict(name="Bike1", paint="#f26b1d", accent="#ffffff", frame="#2b2f36", seat="#1c1c1c",
-         speed=60, mass=13.0, tank="slim", exhaust="high", number="#ffffff"),
+         speed=60, mass=10.5, tank="slim", exhaust="high", number="#ffffff"),
     dict(name="Bike2", paint="#1f7ae0", accent="#f5c400", frame="#d9dde3", seat="#20232a",
-         speed=62, mass=14.0, tank="round", exhaust="twin", number="#f5c400"),
+         speed=62, mass=11.0, tank="round", exhaust="twin", number="#f5c400"),
     dict(name="Bike3", paint="#2fb344", accent="#111111", frame="#111111", seat="#0f0f0f",
-         speed=64, mass=14.5, tank="block", exhaust="low", number="#111111"),
+         speed=64, mass=11.5, tank="block", exhaust="low", number="#111111"),
     dict(name="Bike4", paint="#d7263d", accent="#ffd23f", frame="#ffd23f", seat="#2a1a12",
-         speed=66, mass=15.0, tank="fairing", exhaust="twin", number="#ffd23f"),
+         speed=66, mass=12.0, tank="fairing", exhaust="twin", number="#ffd23f"),
 ]
 
 
@@ -72,7 +72,7 @@ def wheel(name, axle, model, front):
     return {
         "name": name, "layer": "Motorcycle", "position": [axle[0], axle[1], 0],
         "components": [
-            {"type": "Rigidbody", "mass": 2.6, "angularDrag": 0.05, "maxAngularVelocity": 60,
+            {"type": "Rigidbody", "mass": 2.0, "angularDrag": 0.05, "maxAngularVelocity": 60,
              "neverSleep": True, "constraints": PLANE},
             # A ball rolls smoothly over the joins of track pieces, where a cylinder's rim catches.
             {"type": "SphereCollider", "radius": WHEEL_R, "friction": 1.3, "bounciness": 0.0},
@@ -232,7 +232,7 @@ def rider():
                        "positionSpring": 2600, "positionDamper": 110, "angularSpring": 220, "angularDamper": 14}]))
     torso_c = ((hip[0] + shoulder[0]) / 2 + 0.02, (hip[1] + shoulder[1]) / 2 + 0.02)
     t_ang = math.degrees(math.atan2(shoulder[1] - hip[1], shoulder[0] - hip[0])) - 90
-    objs.append(part("torso", (torso_c[0], torso_c[1], 0), 3.6,
+    objs.append(part("torso", (torso_c[0], torso_c[1], 0), 3.0,
                      {"type": "BoxCollider", "size": [0.24, 0.46, 0.3], "friction": 0.8},
                      [mesh("look", "box", (0, 0, 0), suit, size=[0.25, 0.48, 0.34]),
                       mesh("stripe", "box", (0.0, 0.05, 0), suit2, size=[0.26, 0.08, 0.35]),
@@ -255,7 +255,7 @@ def rider():
              "useLimits": True, "minAngle": -10, "maxAngle": 130}]))
         objs.append(limb_part(f"{side}Forearm", elbow, hand, 0.09, 0.4, suit2 if side == "left" else suit2, z, [
             {"type": "HingeJoint", "connectedBody": "../body", "anchor": local(hand, elbow, hand), "axis": [0, 0, 1]}]))
-        objs.append(limb_part(f"{side}Thigh", hip, knee, 0.13, 1.2, suit, z * 0.7, [
+        objs.append(limb_part(f"{side}Thigh", hip, knee, 0.13, 1.0, suit, z * 0.7, [
             {"type": "HingeJoint", "connectedBody": "pelvis", "anchor": local(hip, hip, knee), "axis": [0, 0, 1],
              "useLimits": True, "minAngle": -60, "maxAngle": 70},
             {"type": "HingeJoint", "connectedBody": f"{side}Shin", "anchor": local(knee, hip, knee), "axis": [0, 0, 1],

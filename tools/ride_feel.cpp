@@ -15,6 +15,7 @@ int main() {
   std::printf("feel_backflip_deg %.1f deg\n", f.rotation);
   std::printf("feel_backflip_airtime_s %.2f s\n", f.airtime);
   std::printf("feel_backflip_landed %d bool\n", f.landedOnWheels ? 1 : 0);
+  std::printf("feel_backflip_bursts %d count\n", f.flips);
   auto t = feel::tableTop(assets);
   std::printf("feel_tabletop_max_tilt_deg %.1f deg\n", t.maxTilt);
   std::printf("feel_tabletop_upright %d bool\n", t.upright ? 1 : 0);

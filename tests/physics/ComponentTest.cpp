@@ -236,15 +236,16 @@ TEST_F(Components, DebugLinesOutlineTheColliders) {
 
 TEST_F(Components, RemovingTheRigidbodyLeavesItsCollidersStatic) {
   sl::Rigidbody& rb = ball("Ball", {0, 3, 0});
-  auto* sphere = rb.object().get<sl::SphereCollider>();
+  sl::Object& o = rb.object();
+  auto* sphere = o.get<sl::SphereCollider>();
   steps(5);
-  const float y = rb.object().position().y;
-  rb.object().removeComponent(&rb);
+  const float y = o.position().y;
+  o.removeComponent(&rb);
   steps(5);
   EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
   ASSERT_TRUE(sphere->colliderId());
   EXPECT_FALSE(physics().world().body(sphere->colliderId()));
-  EXPECT_EQ(rb.object().position().y, y);
+  EXPECT_EQ(o.position().y, y);
   const auto hit = sl::physics::raycast(scene(), {0, 10, 0}, {0, -1, 0}, 20);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, sphere);

@@ -17,10 +17,15 @@ TEST_F(Feel, ReachesTenMetresPerSecondWithinTwoSecondsAndTopsOutNearTheWheelLimi
 }
 
 TEST_F(Feel, LeaningBackOffTheBigRampGivesAWholeBackFlip) {
-  auto f = feel::backFlip(assets);
-  EXPECT_GT(f.takeoffSpeed, 14);
-  EXPECT_GT(f.rotation, 330) << "airtime " << f.airtime;
-  EXPECT_LT(f.rotation, 480);
+  // A player who leans back over the gap and checks the spin near the end: letting go a
+  // little earlier or later must still make a whole flip and a landing on the wheels.
+  for (double letGo : {140.0, 150.0, 160.0}) {
+    auto f = feel::backFlip(assets, letGo);
+    EXPECT_GT(f.takeoffSpeed, 14) << letGo;
+    EXPECT_EQ(f.flips, 1) << "let go at " << letGo << ": turned " << f.rotation;
+    EXPECT_GT(f.rotation, 300) << letGo;
+    EXPECT_TRUE(f.landedOnWheels) << "let go at " << letGo << ": turned " << f.rotation;
+  }
 }
 
 TEST_F(Feel, TableTopLandsUprightWithoutInput) {

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "riding/BikeController.hpp"
@@ -62,7 +63,9 @@ class Ride {
   static constexpr double kDt = 1.0 / 60.0;
 
   Ride(const ScratchAssets& assets, const std::string& scene) : engine_(sl::EngineConfig{assets.root()}) {
+    // Each ride starts as a fresh program would: run state and the layer table as at launch.
     runstate::reset();
+    sl::phys::layers::reset();
     ok_ = engine_.loadSceneNow(scene);
     if (!ok_) return;
     engine_.frame(kDt);
@@ -148,37 +151,46 @@ struct BackFlip {
   double airtime = 0;
   bool landedOnWheels = false;
   bool crashed = false;
+  int flips = 0;  // back-flip bursts the bike fired
 };
 
-/// Full throttle down the test track, lean back over the big ramp's gap until the turn
-/// nears a whole flip, then let go and land.
-inline BackFlip backFlip(const ScratchAssets& a) {
+/// Full throttle down the test track, then over the big ramp's gap the way a player flips:
+/// lean back until the turn passes `kLetGo` degrees, then lean forward to check the spin
+/// and let go once the bike comes round to level for the landing.
+inline BackFlip backFlip(const ScratchAssets& a, double kLetGo = 150) {
   Ride r(a, "RideTest");
   BackFlip out;
   if (!r.ok()) return out;
   r.hold(sl::Key::Up);
-  while (r.time() < 30 && r.x() < 107.5f) r.step();
+  while (r.time() < 30 && r.x() < 159.9f) r.step();
   out.takeoffSpeed = r.speed();
-  // Airborne over the gap: lean back.
   r.release(sl::Key::Up);
   r.hold(sl::Key::Left);
   double start = r.time();
-  bool leaning = true;
+  int phase = 0;  // 0 leaning back, 1 checking the spin, 2 hands off
   bool airborne = false;
   while (r.time() - start < 6) {
     r.step();
     out.rotation += double(r.spin()) * Ride::kDt * 180.0 / M_PI;
     if (r.bike().inAir) airborne = true;
-    if (leaning && out.rotation > 290) {
+    if (phase == 0 && out.rotation > kLetGo) {
       r.release(sl::Key::Left);
-      leaning = false;
+      r.hold(sl::Key::Right);
+      phase = 1;
+    }
+    if (phase == 1 && out.rotation > 330) {
+      r.release(sl::Key::Right);
+      phase = 2;
     }
     if (airborne && !r.bike().inAir && r.time() - start > 0.4) break;  // wheels back on something
   }
+  r.release(sl::Key::Left);
+  r.release(sl::Key::Right);
   out.airtime = r.time() - start;
   r.run(1.5);
   out.crashed = BikeController::crashed || BikeController::crash;
   out.landedOnWheels = !out.crashed && std::abs(r.pitch()) < 50;
+  out.flips = BikeController::flipcount;
   return out;
 }
 
@@ -193,8 +205,8 @@ inline TableTop tableTop(const ScratchAssets& a, float speed = 11.f) {
   Ride r(a, "RideTest");
   TableTop out;
   if (!r.ok()) return out;
-  r.place({226 - r.x(), 0, 0}, 0, {speed, 0, 0});
-  while (r.time() < 6 && r.x() < 280) {
+  r.place({266 - r.x(), 0, 0}, 0, {speed, 0, 0});
+  while (r.time() < 6 && r.x() < 320) {
     r.step();
     out.maxTilt = std::max(out.maxTilt, double(std::abs(r.pitch())));
   }
@@ -215,7 +227,7 @@ inline NoseLanding noseLanding(const ScratchAssets& a) {
   Ride r(a, "Flat");
   NoseLanding out;
   if (!r.ok()) return out;
-  r.place({0, 2.2f, 0}, -50, {15, -3, 0});
+  r.place({0, 2.6f, 0}, -65, {17, -3, 0});
   for (int i = 0; i < 240; ++i) {
     r.step();
     out.lowestPitch = std::min(out.lowestPitch, double(r.pitch()));

@@ -217,23 +217,13 @@ void PhysicsSystem::makeBody(Rigidbody& rb) {
       log::error(c.object().path(), ": ", c.type().name, ": bad shape size; the collider is left out");
       continue;
     }
-    phys::ColliderDesc desc = shapes[i];
-    const phys::ColliderId id = world_.addCollider(rb.body_, desc);
+    const phys::ColliderId id = world_.addCollider(rb.body_, shapes[i]);
     if (!id) {
       c.failed_ = true;
       log::error(c.object().path(), ": ", c.type().name, ": refused by physics; the collider is left out");
       continue;
     }
-    c.id_ = id;
-    c.owner_ = &rb;
-    c.local_ = desc.local;
-    c.applied_ = {c.isTrigger, c.friction, c.bounciness, c.object().layer()};
-    if (bySlot_.size() <= id.slot) bySlot_.resize(id.slot + 1, nullptr);
-    bySlot_[id.slot] = &c;
-    for (const IgnoredPair& p : ignored_) {
-      Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
-      if (other && other->system_ == this && other->id_) world_.ignoreCollision(c.id_, other->id_, true);
-    }
+    adopt(c, id, &rb, shapes[i].local);
   }
 }
 
@@ -249,12 +239,17 @@ void PhysicsSystem::makeCollider(Collider& c, Rigidbody* owner) {
                "; the collider is left out");
     return;
   }
+  adopt(c, id, owner, d.local);
+}
+
+void PhysicsSystem::adopt(Collider& c, phys::ColliderId id, Rigidbody* owner, const phys::Pose& local) {
   c.id_ = id;
   c.owner_ = owner;
-  c.local_ = d.local;
+  c.local_ = local;
   c.applied_ = {c.isTrigger, c.friction, c.bounciness, c.object().layer()};
   if (bySlot_.size() <= id.slot) bySlot_.resize(id.slot + 1, nullptr);
   bySlot_[id.slot] = &c;
+  // Pairs told to ignore each other before this collider was in the world.
   for (const IgnoredPair& p : ignored_) {
     Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
     if (other && other->system_ == this && other->id_) world_.ignoreCollision(c.id_, other->id_, true);

@@ -72,6 +72,7 @@ class PhysicsSystem : public SceneSystem {
   void makeBody(Rigidbody& rb);
   void dropBody(Rigidbody& rb);
   void makeCollider(Collider& c, Rigidbody* owner);
+  void adopt(Collider& c, phys::ColliderId id, Rigidbody* owner, const phys::Pose& local);
   void dropCollider(Collider& c);
   bool makeJoint(Joint& j);
   void dropJoint(Joint& j);
