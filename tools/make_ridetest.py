@@ -138,9 +138,9 @@ def scene():
               "BikeCameras": ["/Bike1/body/CameraPoint", "/Bike2/body/CameraPoint",
                               "/Bike3/body/CameraPoint", "/Bike4/body/CameraPoint"]}],
          "children": [
-             {"name": "backflip particle", "position": [0, 1.2, -7],
+             {"name": "backflip particle", "position": [0, 0.6, 6],
               "components": [{"type": "ParticleEmitter", "preset": "flipBurst"}]},
-             {"name": "frontflip particle", "position": [0, 1.2, -7],
+             {"name": "frontflip particle", "position": [0, 0.6, 6],
               "components": [{"type": "ParticleEmitter", "preset": "flipBurst"}]},
          ]},
     ]

@@ -16,6 +16,7 @@ int main() {
   std::printf("feel_backflip_airtime_s %.2f s\n", f.airtime);
   std::printf("feel_backflip_landed %d bool\n", f.landedOnWheels ? 1 : 0);
   std::printf("feel_backflip_bursts %d count\n", f.flips);
+  std::printf("feel_backflip_key_times %.3f %.3f %.3f s\n", f.leanAt, f.checkAt, f.handsOffAt);
   auto t = feel::tableTop(assets);
   std::printf("feel_tabletop_max_tilt_deg %.1f deg\n", t.maxTilt);
   std::printf("feel_tabletop_upright %d bool\n", t.upright ? 1 : 0);

@@ -152,6 +152,7 @@ struct BackFlip {
   bool landedOnWheels = false;
   bool crashed = false;
   int flips = 0;  // back-flip bursts the bike fired
+  double leanAt = 0, checkAt = 0, handsOffAt = 0;  // game seconds of the three key changes
 };
 
 /// Full throttle down the test track, then over the big ramp's gap the way a player flips:
@@ -167,6 +168,7 @@ inline BackFlip backFlip(const ScratchAssets& a, double kLetGo = 150) {
   r.release(sl::Key::Up);
   r.hold(sl::Key::Left);
   double start = r.time();
+  out.leanAt = start;
   int phase = 0;  // 0 leaning back, 1 checking the spin, 2 hands off
   bool airborne = false;
   while (r.time() - start < 6) {
@@ -176,10 +178,12 @@ inline BackFlip backFlip(const ScratchAssets& a, double kLetGo = 150) {
     if (phase == 0 && out.rotation > kLetGo) {
       r.release(sl::Key::Left);
       r.hold(sl::Key::Right);
+      out.checkAt = r.time();
       phase = 1;
     }
     if (phase == 1 && out.rotation > 330) {
       r.release(sl::Key::Right);
+      out.handsOffAt = r.time();
       phase = 2;
     }
     if (airborne && !r.bike().inAir && r.time() - start > 0.4) break;  // wheels back on something

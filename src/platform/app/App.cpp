@@ -124,7 +124,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (frontend && !frontend->pumpEvents(engine)) break;
     pointer = engine.service<PointerTarget>();
     script.apply(engine.time().sceneTime(), engine.input(), pointer);
-    double dt = frontend ? frontend->frameDelta() : opt.frameTime;
+    double real = frontend ? frontend->frameDelta() : 0;
+    double dt = frontend && !opt.fixedFrameTime ? real : opt.frameTime;
     engine.frame(dt);
     tracer.sample(engine);
     if (frontend) frontend->present(engine);

@@ -9,7 +9,8 @@ std::string usage() {
   --scene NAME        start in this scene (default: the first of assets/scenes/index.json)
   --headless          run without a window or sound card, with a fixed frame time
   --frames N          stop after N frames
-  --frame-time S      frame time of headless runs in seconds (default 1/60)
+  --frame-time S      fixed frame time in seconds (default 1/60 headless; with a window,
+                      given explicitly, frames step by it too, for recordings)
   --data-dir DIR      keep progress in DIR/progress.db (default: $STUNTLINE_DATA_DIR,
                       $XDG_DATA_HOME/stuntline or ~/.local/share/stuntline)
   --assets DIR        run on another assets folder
@@ -59,6 +60,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       o.frames = (long long)n;
     } else if (a == "--frame-time") {
       if (!number("--frame-time", o.frameTime)) return std::nullopt;
+      o.fixedFrameTime = true;
       if (o.frameTime <= 0 || o.frameTime > 1) { error = "--frame-time must be in (0, 1] seconds"; return std::nullopt; }
     } else if (a == "--seed") {
       double n;

@@ -13,6 +13,7 @@ struct Options {
   std::string scene;                 // empty: the first scene of scenes/index.json
   long long frames = -1;             // stop after this many frames (-1: run until quit)
   double frameTime = 1.0 / 60.0;     // fixed frame time of headless runs, seconds
+  bool fixedFrameTime = false;       // --frame-time given: windowed runs step fixed too (recordings)
   std::filesystem::path dataDir;     // empty: the user's data directory
   std::filesystem::path assets;      // empty: the installed assets
   std::filesystem::path dumpState;   // write run state and saved keys here at exit
