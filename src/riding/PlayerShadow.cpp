@@ -7,17 +7,18 @@ void PlayerShadow::start() { baseOffset = object().localPosition(); }
 
 void PlayerShadow::update() {
   sl::Object& o = object();
-  // The height is solved from the parent's height, so the shadow rests steadily at
-  // terrainHeight + shadowVerticalOffset instead of flickering between two heights.
+  // The shadow sits at its start offset from the parent, turned with the parent's heading
+  // only, and rests steadily at terrainHeight + shadowVerticalOffset: the offset is placed
+  // in world space, so a pitching or rolling bike does not lift the shadow off the ground.
   float wanted = terrainHeight + shadowVerticalOffset;
-  float localY = wanted;
-  if (sl::Object* p = o.parent()) {
-    float sy = p->localScale().y;
-    localY = (wanted - p->position().y) / (sy != 0 ? sy : 1.f);
+  glm::vec3 p{baseOffset.x, wanted, baseOffset.z};
+  if (sl::Object* parent = o.parent()) {
+    glm::quat heading = sl::quatFromEuler({0, parent->eulerAngles().y, 0});
+    p = parent->position() + heading * glm::vec3(baseOffset.x, 0, baseOffset.z);
+    p.y = wanted;
   }
-  o.setLocalPosition({baseOffset.x, localY, baseOffset.z});
-  float yaw = o.eulerAngles().y;
-  o.setRotation(sl::quatFromEuler({0, yaw, 0}));
+  o.setPosition(p);
+  o.setRotation(sl::quatFromEuler({0, o.eulerAngles().y, 0}));
 }
 
 void PlayerShadow::describe(sl::TypeBuilder<PlayerShadow>& t) {

@@ -9,6 +9,7 @@
 
 #include "platform/app/CommandLine.hpp"
 #include "platform/app/Trace.hpp"
+#include "platform/app/WorldPress.hpp"
 #include "platform/audio/AudioLibrary.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -94,6 +95,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
   // Headless runs mix into the silent loopback device, so sounds still start and end on time.
   auto audio = installAudio(engine, opt.headless);
+  installWorldPress(engine);
   if (hooks.setUp) hooks.setUp(engine, opt);
   std::unique_ptr<Frontend> frontend;
   if (!opt.headless && hooks.makeFrontend) frontend = hooks.makeFrontend(engine, opt);
