@@ -27,10 +27,17 @@ if [ -z "${DISPLAY:-}" ]; then
   done
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
-data=$(mktemp -d)
-out=$(./build/stuntline --scene ShowcaseCrowd --frames 330 --fps --data-dir "$data" 2>/dev/null || true)
-rm -rf "$data"
-fps=$(awk '$1 == "fps" {print $2}' <<<"$out")
-setup=$(awk '$1 == "render_setup_cpu_ms" {print $2}' <<<"$out")
-echo "showcase_fps_1280x720 ${fps:-0} fps"
-echo "showcase_render_setup_cpu_ms ${setup:-0} ms"
+showcase() {  # prefix... : runs the 500-object look-book for 300 frames and prints its figures
+  local data out
+  data=$(mktemp -d)
+  out=$("$@" ./build/stuntline --scene ShowcaseCrowd --frames 330 --fps --data-dir "$data" 2>/dev/null || true)
+  rm -rf "$data"
+  echo "$out"
+}
+out=$(showcase env)
+echo "showcase_fps_1280x720 $(awk '$1 == "fps" {print $2}' <<<"$out") fps"
+echo "showcase_render_setup_cpu_ms $(awk '$1 == "render_setup_cpu_ms" {print $2}' <<<"$out") ms"
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
+  out=$(showcase taskset -c 0,1 env LP_NUM_THREADS=2)
+  echo "showcase_fps_1280x720_2cores $(awk '$1 == "fps" {print $2}' <<<"$out") fps"
+fi

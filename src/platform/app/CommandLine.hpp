@@ -24,6 +24,7 @@ struct Options {
   unsigned long long seed = 0x5eed5eedULL;
   bool verbose = false;
   bool fps = false;                  // print frame-rate figures at exit
+  std::string shadows = "auto";     // auto, on, off
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.

@@ -26,6 +26,7 @@ class SdlFrontend final : public Frontend {
       : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)), assets_(*renderer_) {
     target_.renderer = renderer_.get();
     target_.assets = &assets_;
+    target_.softwareGl = window_->softwareRenderer();
     engine.setService<RenderTarget>(&target_);
     resized();
     engine.sceneLoadedHooks.push_back([this](Engine&) { resized(); });
@@ -75,6 +76,7 @@ class SdlFrontend final : public Frontend {
 
   bool screenshot(const std::filesystem::path& png) override { return renderer_->screenshot(png); }
   double renderCpuMs() const override { return renderer_->stats().cpuMs; }
+  void setShadows(RenderTarget::Shadows s) { target_.shadows = s; }
 
  private:
   void resized() {
@@ -123,7 +125,10 @@ std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
     log::warn("the graphics driver refused the renderer; running without a display");
     return nullptr;
   }
-  return std::make_unique<SdlFrontend>(engine, std::move(window), std::move(renderer));
+  auto f = std::make_unique<SdlFrontend>(engine, std::move(window), std::move(renderer));
+  f->setShadows(o.shadows == "on" ? RenderTarget::Shadows::On : o.shadows == "off" ? RenderTarget::Shadows::Off
+                                                                                   : RenderTarget::Shadows::Auto);
+  return f;
 }
 
 }  // namespace sl

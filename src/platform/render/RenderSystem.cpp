@@ -59,6 +59,15 @@ void RenderSystem::draw(RenderTarget& target) {
   f.cameras.clear();
   f.viewport = target.size;
   f.setEnvironment(env_);
+  // A software rasteriser spends half its frame on the shadow map, so shadows are off
+  // there unless asked for; asked for, they take one tap from last frame's map.
+  bool shadows = target.shadows == RenderTarget::Shadows::On ||
+                 (target.shadows == RenderTarget::Shadows::Auto && !target.softwareGl);
+  if (!shadows) f.sun.shadows = false;
+  else if (target.softwareGl) {
+    f.sun.shadowSamples = 1;
+    f.sun.pipelinedShadows = true;
+  }
   f.time = float(scene_.engine().time().sceneTime());
   for (auto* c : cameras_)
     if (c->isActiveAndEnabled()) f.cameras.push_back(c->toGfx());

@@ -23,6 +23,8 @@ struct RenderTarget {
   glm::ivec2 size{1280, 720};  // drawable pixels
   bool debugOverlay = false;   // F3: frame costs and collider wireframes
   std::string overlayText;     // shown top-left while the overlay is on
+  bool softwareGl = false;     // drawing on a software rasteriser (Mesa's llvmpipe)
+  enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;  // Auto: soft on a GPU, off in software
   /// Appends debug lines (colliders, contacts) for the overlay.
   std::function<void(Scene&, std::vector<gfx::DebugLine>&)> debugLines;
 };
