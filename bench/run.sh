@@ -12,21 +12,7 @@ for b in build/bench/*; do
   "$b" --figures
 done
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 130 160); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      break
-    fi
-  done
-fi
-export LIBGL_ALWAYS_SOFTWARE=1
+. ./scripts/xvfb.sh
 showcase() {  # prefix... : runs the 500-object look-book for 300 frames and prints its figures
   local data out
   data=$(mktemp -d)

@@ -126,7 +126,8 @@ def scene():
         # Button mode: the on-screen controls and the keys both go through the control bridge.
         {"name": "Bike1", "prefab": "Bike1", "position": [2, 0, 0], "overrides": {
             ".": {"components": {"BikeController": {"Mobile": True}}},
-            "Rider/head": {"components": [{"type": "CrashSensor", "bridge": "/GameManager"}]}}},
+            "Rider/head": {"components": [{"type": "CrashSensor", "bridge": "/GameManager"}]},
+            "Rider/torso": {"components": [{"type": "CrashSensor", "bridge": "/GameManager"}]}}},
         {"name": "Bike2", "prefab": "Bike2", "position": [2, 0, 0], "active": False},
         {"name": "Bike3", "prefab": "Bike3", "position": [2, 0, 0], "active": False},
         {"name": "Bike4", "prefab": "Bike4", "position": [2, 0, 0], "active": False},

@@ -7,7 +7,7 @@ class MenuManager;
 
 class CrashSensor : public sl::Behaviour {
  public:
-  float hardHitSpeed = 5.5f;  // m/s of closing speed that counts as a crash
+  float hardHitSpeed = 4.0f;  // m/s of closing speed against the world that counts as a crash
   sl::Ref<MenuManager> bridge;  // starts the slow-motion; none: no slow-motion
 
   void onCollisionEnter(const sl::Collision& c) override;
