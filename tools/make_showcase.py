@@ -100,7 +100,8 @@ def hud():
         ui("Volume", "top", [0, 596], [380, 44], [{"type": "UiSlider", "value": 0.7}]),
     ]
     canvas = ui("Canvas", "center", [0, 0], [1280, 720], [], [
-        ui("Panel", "right", [-280, 20], [500, 650], [{"type": "UiPanel", "style": "panel"}], panel_kids),
+        ui("Panel", "right", [-280, 20], [500, 650], [{"type": "UiPanel", "style": "panel"},
+            {"type": "Animation", "keys": [{"time": 0, "alpha": 0}, {"time": 0.35, "alpha": 1}]}], panel_kids),
         ui("CoinBar", "top-left", [260, 66], [220, 70], [{"type": "UiPanel", "style": "bar"}], [
             ui("Coin", "left", [40, 0], [48, 48], [{"type": "UiIcon", "icon": "coin", "color": GOLD, "detailColor": "#e08a0c"}]),
             text("Count", "right", [-80, 0], [120, 50], "1,250", 32, align="right"),
@@ -120,6 +121,11 @@ def showcase(props=0):
             rot=(10, 180, 0), tag="MainCamera"),
         track(),
         bike_group(-1.5),
+        # A swinging barrier: a keyframed prop.
+        obj("Barrier", (12, 2.6, 1.4), [{"type": "Animation", "loop": True, "keys": [
+            {"time": 0, "rotation": [0, 0, -35]}, {"time": 1.2, "rotation": [0, 0, 35]}, {"time": 2.4, "rotation": [0, 0, -35]}]}],
+            children=[obj("Arm", (0, -1.1, 0), [mr("box", "#e9483f", size=[0.25, 2.2, 0.25], texture="stripes")]),
+                      obj("Pivot", (0, 0, 0), [mr("cylinder", "#2b2f36", radius=0.12, height=0.4)])]),
         obj("Fire", (-6, 0.95, 1.2), [{"type": "ParticleEmitter", "preset": "fire", "playOnAwake": True}]),
         obj("Dirt", (-2.3, 0.1, 0), [{"type": "ParticleEmitter", "preset": "dirt", "playOnAwake": True,
                                      "direction": [-1, 0.6, 0]}]),

@@ -22,6 +22,7 @@ std::string usage() {
   --seed N            seed of the game's random numbers
   --verbose           log debug lines
   --fps               print frame-rate figures at exit (after a 30-frame warm-up)
+  --overlay           start with the debug overlay (F3) on
   --shadows MODE      auto (soft shadows on a GPU, none on software GL), on or off
   --help              this text
 )";
@@ -53,6 +54,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fps") o.fps = true;
+    else if (a == "--overlay") o.overlay = true;
     else if (a == "--shadows") {
       auto* v = value("--shadows");
       if (!v) return std::nullopt;

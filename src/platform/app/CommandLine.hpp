@@ -25,6 +25,7 @@ struct Options {
   bool verbose = false;
   bool fps = false;                  // print frame-rate figures at exit
   std::string shadows = "auto";     // auto, on, off
+  bool overlay = false;              // start with the F3 debug overlay on
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.

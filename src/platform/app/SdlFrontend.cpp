@@ -11,6 +11,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/SdlInput.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/render/GLRenderer.hpp"
 #include "platform/render/RenderAssets.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -27,6 +28,14 @@ class SdlFrontend final : public Frontend {
     target_.renderer = renderer_.get();
     target_.assets = &assets_;
     target_.softwareGl = window_->softwareRenderer();
+    // F3 draws every collider as a wireframe, and the contact points.
+    target_.debugLines = [lines = std::vector<phys::DebugLine>()](Scene& scene, std::vector<gfx::DebugLine>& out) mutable {
+      auto* ps = scene.findSystem<PhysicsSystem>();
+      if (!ps) return;
+      lines.clear();
+      ps->debugLines(lines);
+      for (auto& l : lines) out.push_back({l.from, l.to, glm::vec4(l.color, 1.f), true});
+    };
     engine.setService<RenderTarget>(&target_);
     resized();
     engine.sceneLoadedHooks.push_back([this](Engine&) { resized(); });
@@ -77,6 +86,7 @@ class SdlFrontend final : public Frontend {
   bool screenshot(const std::filesystem::path& png) override { return renderer_->screenshot(png); }
   double renderCpuMs() const override { return renderer_->stats().cpuMs; }
   void setShadows(RenderTarget::Shadows s) { target_.shadows = s; }
+  void setOverlay(bool on) { target_.debugOverlay = on; }
 
  private:
   void resized() {
@@ -128,6 +138,7 @@ std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
   auto f = std::make_unique<SdlFrontend>(engine, std::move(window), std::move(renderer));
   f->setShadows(o.shadows == "on" ? RenderTarget::Shadows::On : o.shadows == "off" ? RenderTarget::Shadows::Off
                                                                                    : RenderTarget::Shadows::Auto);
+  f->setOverlay(o.overlay);
   return f;
 }
 
