@@ -20,10 +20,12 @@ showcase() {  # prefix... : runs the 500-object look-book for 300 frames and pri
   rm -rf "$data"
   echo "$out"
 }
+median_fps() {  # prefix... : the middle of three runs' frame rates
+  for _ in 1 2 3; do showcase "$@" | awk '$1 == "fps" {print $2}'; done | sort -n | sed -n 2p
+}
 out=$(showcase env)
-echo "showcase_fps_1280x720 $(awk '$1 == "fps" {print $2}' <<<"$out") fps"
+echo "showcase_fps_1280x720 $(median_fps env) fps"
 echo "showcase_render_setup_cpu_ms $(awk '$1 == "render_setup_cpu_ms" {print $2}' <<<"$out") ms"
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
-  out=$(showcase taskset -c 0,1 env LP_NUM_THREADS=2)
-  echo "showcase_fps_1280x720_2cores $(awk '$1 == "fps" {print $2}' <<<"$out") fps"
+  echo "showcase_fps_1280x720_2cores $(median_fps taskset -c 0,1 env LP_NUM_THREADS=2) fps"
 fi

@@ -140,7 +140,7 @@ def showcase(props=0):
         x = -10 + (i % 50) * 0.6
         z = -2 - (i // 50) * 1.5
         objs.append(obj(f"Prop{i}", (x, 0.25 + (i % 7) * 0.05, z), [mr(["box", "cylinder", "sphere"][i % 3],
-                        ["#e63b2e", "#2f6fe4", "#35b34a", "#f5c400"][i % 4], size=[0.4, 0.4, 0.4], radius=0.2, height=0.4)]))
+                        ["#e63b2e", "#2f6fe4", "#35b34a", "#f5c400"][i % 4], size=[0.4, 0.4, 0.4], radius=0.2, height=0.4, segments=12)]))
     if props == 0:
         objs.append(hud())
     return {"settings": {"environment": "day"}, "objects": objs}
