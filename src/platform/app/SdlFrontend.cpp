@@ -98,11 +98,17 @@ class SdlFrontend final : public Frontend {
 
   void draw(Engine& e) {
     auto* rs = e.scene().findSystem<RenderSystem>();
+    // Averaged over about half a second, so frames without a physics step don't flicker to 0.
+    auto& c = e.lastFrameCost();
+    constexpr double k = 0.06;
+    avgFrame_ += (c.frameMs - avgFrame_) * k;
+    avgPhysics_ += (c.physicsMs - avgPhysics_) * k;
+    avgSteps_ += (c.physicsSteps - avgSteps_) * k;
+    avgDraw_ += (renderer_->stats().cpuMs - avgDraw_) * k;
     if (target_.debugOverlay) {
-      auto& c = e.lastFrameCost();
       char buf[160];
-      std::snprintf(buf, sizeof buf, "frame %.2f ms\nphysics %.2f ms (%d steps)\ndraw %.2f ms, %d calls",
-                    c.frameMs, c.physicsMs, c.physicsSteps, renderer_->stats().cpuMs, renderer_->stats().drawCalls);
+      std::snprintf(buf, sizeof buf, "frame %.2f ms\nphysics %.2f ms (%.1f steps)\ndraw %.2f ms, %d calls", avgFrame_,
+                    avgPhysics_, avgSteps_, avgDraw_, renderer_->stats().drawCalls);
       target_.overlayText = buf;
     }
     if (rs) rs->draw(target_);
@@ -117,6 +123,7 @@ class SdlFrontend final : public Frontend {
   SdlInput input_;
   std::chrono::steady_clock::time_point last_;
   bool wantShot_ = false;
+  double avgFrame_ = 0, avgPhysics_ = 0, avgSteps_ = 0, avgDraw_ = 0;
 };
 
 }  // namespace
