@@ -1,5 +1,5 @@
 // The engine core: one frame of 1,000 behaviours, a scene load of 1,000 objects.
-#include <benchmark/benchmark.h>
+#include "BenchMain.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -117,11 +117,4 @@ int figures() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--figures") == 0) return figures();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchMain(argc, argv, &figures); }

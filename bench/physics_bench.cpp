@@ -4,7 +4,7 @@
 // and from scene objects with physics components, to show what the component layer adds
 // (field checks, contact hooks, writing poses back to objects).
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
-#include <benchmark/benchmark.h>
+#include "BenchMain.hpp"
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -519,11 +519,4 @@ int figures() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--figures") == 0) return figures();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchMain(argc, argv, &figures); }

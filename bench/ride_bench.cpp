@@ -1,5 +1,5 @@
 // A 60-second ride of the test track, headless: how much faster than real time it simulates.
-#include <benchmark/benchmark.h>
+#include "BenchMain.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -26,17 +26,13 @@ BENCHMARK(BM_Ride60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--figures") == 0) {
-      feel::ScratchAssets a;
-      double best = 1e9;
-      for (int k = 0; k < 3; ++k) best = std::min(best, rideSeconds(a));
-      std::printf("ride_sim_realtime_ratio %.1f x\n", 60.0 / best);
-      std::printf("ride_frame_us %.1f us\n", best / 3600 * 1e6);
-      return 0;
-    }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+int figures() {
+  feel::ScratchAssets a;
+  double best = 1e9;
+  for (int k = 0; k < 3; ++k) best = std::min(best, rideSeconds(a));
+  std::printf("ride_sim_realtime_ratio %.1f x\n", 60.0 / best);
+  std::printf("ride_frame_us %.1f us\n", best / 3600 * 1e6);
   return 0;
 }
+
+int main(int argc, char** argv) { return benchMain(argc, argv, &figures); }

@@ -1,7 +1,7 @@
 // Frame-thread cost of saving progress: five keys per frame (as a ride writes "TotalTime" and
 // a few counters) then endFrame(), against a real file. The writer thread's fsyncs and
 // checkpoints run meanwhile; what is measured is only what the frame waits for.
-#include <benchmark/benchmark.h>
+#include "BenchMain.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -85,18 +85,11 @@ BENCHMARK(BM_FramePercentiles)->Arg(20000)->Iterations(1)->Unit(benchmark::kMill
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--figures") == 0) {
-      const Figures fig = measureFrames(20000);
-      std::printf("store_frame_p99_us %.2f us\n", fig.p99Us);
-      std::printf("store_frame_max_us %.2f us\n", fig.maxUs);
-      return 0;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+int figures() {
+  const Figures fig = measureFrames(20000);
+  std::printf("store_frame_p99_us %.2f us\n", fig.p99Us);
+  std::printf("store_frame_max_us %.2f us\n", fig.maxUs);
   return 0;
 }
+
+int main(int argc, char** argv) { return benchMain(argc, argv, &figures); }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/TempAssets.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/input/Input.hpp"
@@ -28,25 +29,20 @@ inline std::filesystem::path sourceAssets() {
   return SL_SOURCE_ASSETS;
 }
 
-/// An assets folder holding the game's prefabs and one extra scene.
+/// An assets folder holding the game's prefabs, the test track and any extra scene.
 class ScratchAssets {
  public:
   ScratchAssets() {
-    std::string t = (std::filesystem::temp_directory_path() / "sl-feel-XXXXXX").string();
-    root_ = mkdtemp(t.data());
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directory_symlink(std::filesystem::absolute(sourceAssets() / "prefabs"), root_ / "prefabs");
-    for (const char* s : {"RideTest.json"})
-      std::filesystem::copy_file(sourceAssets() / "scenes" / s, root_ / "scenes" / s);
+    std::filesystem::remove(dir_.root() / "prefabs");  // the game's own prefabs take its place
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(sourceAssets() / "prefabs"),
+                                              dir_.root() / "prefabs");
+    std::filesystem::copy_file(sourceAssets() / "scenes" / "RideTest.json", dir_.root() / "scenes" / "RideTest.json");
   }
-  ~ScratchAssets() { std::filesystem::remove_all(root_); }
-  void writeScene(const std::string& name, const std::string& json) const {
-    std::ofstream(root_ / "scenes" / (name + ".json")) << json;
-  }
-  const std::filesystem::path& root() const { return root_; }
+  void writeScene(const std::string& name, const std::string& json) const { dir_.write("scenes/" + name + ".json", json); }
+  const std::filesystem::path& root() const { return dir_.root(); }
 
  private:
-  std::filesystem::path root_;
+  sltest::TempAssets dir_;
 };
 
 /// Flat ground as far as the eye can see, one bike on it.
