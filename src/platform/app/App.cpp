@@ -102,6 +102,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   if (!frontend) engine.input().setWindowSize(opt.width, opt.height);
 
   std::string first = opt.scene;
+  if (first.empty() && hooks.firstScene) first = hooks.firstScene(opt);
   if (first.empty()) {
     auto list = engine.sceneList();
     if (list.empty()) {

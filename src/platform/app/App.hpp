@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,6 +37,8 @@ struct GameHooks {
   std::function<std::unique_ptr<Frontend>(Engine&, const Options&)> makeFrontend;
   /// Called once the engine exists, before the first scene loads.
   std::function<void(Engine&, const Options&)> setUp;
+  /// The first scene when --scene is not given (empty answer: the first of the scene list).
+  std::function<std::string(const Options&)> firstScene;
 };
 
 /// Runs the game; returns the process exit code (0 normal end, 2 bad flag, 3 refused scene).

@@ -24,6 +24,8 @@ std::string usage() {
   --fps               print frame-rate figures at exit (after a 30-frame warm-up)
   --overlay           start with the debug overlay (F3) on
   --shadows MODE      auto (soft shadows on a GPU, none on software GL), on or off
+  --level N           start riding level N (0 to 29), as if chosen in the menu
+  --no-ads            show no ads (every placement stays empty)
   --help              this text
 )";
 }
@@ -55,6 +57,13 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fps") o.fps = true;
     else if (a == "--overlay") o.overlay = true;
+    else if (a == "--no-ads") o.noAds = true;
+    else if (a == "--level") {
+      double n;
+      if (!number("--level", n)) return std::nullopt;
+      if (!(n >= 0 && n <= 29) || n != (int)n) { error = "--level needs a whole number from 0 to 29"; return std::nullopt; }
+      o.level = (int)n;
+    }
     else if (a == "--shadows") {
       auto* v = value("--shadows");
       if (!v) return std::nullopt;

@@ -26,6 +26,8 @@ struct Options {
   bool fps = false;                  // print frame-rate figures at exit
   std::string shadows = "auto";     // auto, on, off
   bool overlay = false;              // start with the F3 debug overlay on
+  int level = -1;                    // --level N: start riding level N (0..29); -1: none
+  bool noAds = false;                // --no-ads: every ad placement stays empty
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.
