@@ -7,6 +7,20 @@
 
 namespace sl {
 
+/// Limits of the numeric flags.
+constexpr int kLevelCount = 30;                 // --level 0..29
+constexpr long long kMaxFrames = 1000000000;    // --frames: about six months at 60 fps
+constexpr double kMinFrameTime = 1e-4;          // --frame-time: 0.1 ms to 1 s
+
+/// The process's exit codes (documented in --help and the README).
+enum ExitCode : int {
+  kExitOk = 0,               // normal end (the window closed, --frames ran out, the game quit)
+  kExitBadFlag = 2,          // a bad flag or an unusable --input script
+  kExitRefusedScene = 3,     // the first scene (or a prefab it includes) was refused
+  kExitNoScreenshot = 4,     // --screenshot could not be written (headless runs have no picture)
+  kExitNoDump = 5,           // --dump-state could not be written
+};
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -30,7 +44,8 @@ struct Options {
   bool noAds = false;                // --no-ads: every ad placement stays empty
 };
 
-/// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason.
+/// Parses argv; on a bad flag returns nullopt and sets `error` to a one-line reason naming
+/// the flag. Numbers are read whole, finite and in range.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 /// The --help text.
 std::string usage();

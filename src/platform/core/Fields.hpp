@@ -28,8 +28,15 @@ namespace sl {
 template <class T, class Enable = void> struct FieldCodec;
 
 namespace detail {
+/// Plain number fields hold at most this much either way; beyond it a value is a typo.
+constexpr double kMaxFieldValue = 1e9;
 [[noreturn]] void wrongType(const char* expected, const nlohmann::json& got);
+/// A finite number within +-kMaxFieldValue; throws SceneError otherwise.
 float readFloat(const nlohmann::json& j);
+/// A finite number within [lo, hi]; throws SceneError otherwise.
+float readFloatIn(const nlohmann::json& j, double lo, double hi);
+/// A whole number that fits an int; throws SceneError otherwise.
+int readInt(const nlohmann::json& j);
 template <int N> glm::vec<N, float> readVec(const nlohmann::json& j) {
   if (!j.is_array() || j.size() != N) wrongType(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
   glm::vec<N, float> v;
@@ -50,8 +57,7 @@ template <> struct FieldCodec<bool> {
 template <> struct FieldCodec<int> {
   static std::string name() { return "int"; }
   static void read(int& d, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number_integer()) detail::wrongType("a whole number", j);
-    d = j.get<int>();
+    d = detail::readInt(j);
   }
   static void write(const int& v, nlohmann::json& j) { j = v; }
 };

@@ -1,26 +1,40 @@
 #include "platform/core/SceneLoader.hpp"
 
-#include <fstream>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Fields.hpp"
 #include "platform/core/Layers.hpp"
+#include "platform/core/SafeJson.hpp"
 
 namespace sl {
 using nlohmann::json;
 
 namespace detail {
 [[noreturn]] void wrongType(const char* expected, const json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-  throw SceneError(std::string("expected ") + expected + ", got " + shown);
+  throw SceneError(std::string("expected ") + expected + ", got " + safejson::shortDump(got));
 }
-float readFloat(const json& j) {
+float readFloat(const json& j) { return readFloatIn(j, -kMaxFieldValue, kMaxFieldValue); }
+float readFloatIn(const json& j, double lo, double hi) {
   if (!j.is_number()) wrongType("a number", j);
-  return j.get<float>();
+  try {
+    return static_cast<float>(safejson::number(j, lo, hi));
+  } catch (const JsonError& e) {
+    throw SceneError(e.what());
+  }
+}
+int readInt(const json& j) {
+  if (!j.is_number_integer()) wrongType("a whole number", j);
+  try {
+    return static_cast<int>(safejson::whole(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  } catch (const JsonError& e) {
+    throw SceneError(e.what());
+  }
 }
 }  // namespace detail
 
@@ -32,14 +46,39 @@ const std::set<std::string, std::less<>> kObjectKeys = {
 const std::set<std::string, std::less<>> kPatchKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "comment"};
 
+// Placement a scene can sensibly hold: 100 km from the origin, a scale between a tenth of a
+// millimetre and 10 km (negative mirrors), angles that still read as angles in a float.
+constexpr double kMaxCoordinate = 1e5;
+constexpr double kMaxAngle = 1e5;
+constexpr float kMinScale = 1e-4f, kMaxScale = 1e4f;
+// Deeper trees are typos or attacks; the builder and the path code recurse per level.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxPrefabNesting = 16;
+// Prefabs that include prefabs many times over could multiply without end.
+constexpr size_t kMaxObjects = 200000;
+
 json readJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file.string() + ": cannot be read (missing or unreadable)");
   try {
-    return json::parse(in, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file.string() + ": not valid JSON: " + e.what());
+    return safejson::readFile(file);
+  } catch (const JsonError& e) {
+    throw SceneError(e.what());
   }
+}
+
+glm::vec3 readPlacementVec(const json& j, double limit) {
+  if (!j.is_array() || j.size() != 3) detail::wrongType("[x, y, z]", j);
+  glm::vec3 v;
+  for (int i = 0; i < 3; ++i) v[i] = detail::readFloatIn(j[size_t(i)], -limit, limit);
+  return v;
+}
+
+glm::vec3 readScale(const json& j) {
+  glm::vec3 v = j.is_number() ? glm::vec3(detail::readFloatIn(j, -kMaxScale, kMaxScale))
+                              : readPlacementVec(j, kMaxScale);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(v[i]) < kMinScale)
+      throw SceneError("a scale must not be zero (at least 0.0001 either way), got " + safejson::shortDump(j));
+  return v;
 }
 
 // Everything deferred until all objects of the scene exist.
@@ -69,6 +108,8 @@ class FileContext : public LoadContext {
         fn();
       } catch (const SceneError& e) {
         throw SceneError(where + ": " + e.what());
+      } catch (const std::exception& e) {
+        throw SceneError(where + ": " + e.what());
       }
     });
   }
@@ -87,13 +128,14 @@ class Builder {
   Builder(Scene& scene, std::filesystem::path assets, Engine* engine)
       : scene_(scene), assets_(std::move(assets)), engine_(engine) {}
 
-  void buildObjects(const json& list, const std::string& file, Object* parent, Object* fileRoot, int depth) {
+  void buildObjects(const json& list, const std::string& file) {
     if (!list.is_array()) throw SceneError(file + ": \"objects\" must be an array");
-    for (auto& spec : list) buildObject(spec, file, parent, fileRoot, depth, false);
+    for (auto& spec : list) buildObject(spec, file, nullptr, nullptr, 0, 1, false);
   }
 
-  Object& buildObject(const json& spec, const std::string& file, Object* parent, Object* fileRoot, int depth,
-                      bool prefabRoot) {
+  // `nesting` counts prefabs inside prefabs, `level` the depth of the object in the tree.
+  Object& buildObject(const json& spec, const std::string& file, Object* parent, Object* fileRoot, int nesting,
+                      int level, bool prefabRoot) {
     std::string here = (parent ? parent->path() + "/" : std::string()) +
                        (spec.is_object() && spec.contains("name") && spec["name"].is_string()
                             ? spec["name"].get<std::string>() : std::string("?"));
@@ -101,40 +143,39 @@ class Builder {
     if (!spec.is_object()) throw fail("an object must be a JSON object");
     for (auto& [k, v] : spec.items())
       if (!kObjectKeys.count(k)) throw fail("unknown key \"" + k + "\"");
+    if (level > kMaxObjectDepth)
+      throw fail("children: objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (++objects_ > kMaxObjects)
+      throw fail("more than " + std::to_string(kMaxObjects) + " objects in one load (prefabs including each other?)");
 
     Object* o = nullptr;
     Object* contentRoot = fileRoot;
     if (spec.contains("prefab")) {
-      if (!spec["prefab"].is_string()) throw fail("\"prefab\" must be a prefab name");
-      if (depth > 16) throw fail("prefabs nest too deeply (a prefab includes itself?)");
+      if (!spec["prefab"].is_string()) throw fail("prefab: expected a prefab name, got " + safejson::shortDump(spec["prefab"]));
       std::string prefabName = spec["prefab"].get<std::string>();
-      auto prefabFile = assets_ / "prefabs" / (prefabName + ".json");
-      json prefab;
-      try {
-        prefab = readJsonFile(prefabFile);
-      } catch (const SceneError& e) {
-        throw fail(std::string("prefab \"") + prefabName + "\": " + e.what());
-      }
+      if (!isPlainName(prefabName))
+        throw fail("prefab: \"" + prefabName + "\" is not a prefab name (letters, digits, '_' and '-')");
+      if (nesting >= kMaxPrefabNesting) throw fail("prefabs nest too deeply (a prefab includes itself?)");
+      if (spec.contains("name") && !spec["name"].is_string())
+        throw fail("name: expected a string, got " + safejson::shortDump(spec["name"]));
+      const json& prefab = prefabDoc(prefabName, fail);
       std::string pfile = (std::filesystem::path("prefabs") / (prefabName + ".json")).string();
-      o = &buildObject(prefab, pfile, parent, nullptr, depth + 1, true);
-      if (spec.contains("name")) {
-        if (!spec["name"].is_string()) throw fail("\"name\" must be a string");
-        o->setName(spec["name"].get<std::string>());
-      }
+      o = &buildObject(prefab, pfile, parent, nullptr, nesting + 1, level, true);
+      if (spec.contains("name")) o->setName(spec["name"].get<std::string>());
       here = o->path();
-      applyPlacement(*o, spec, file, here, fileRoot);
+      applyPlacement(*o, spec, file, here);
       if (spec.contains("overrides")) applyOverrides(*o, spec["overrides"], file, fileRoot);
     } else {
       if (!spec.contains("name") || !spec["name"].is_string()) throw fail("every object needs a \"name\" string");
       o = &scene_.create(spec["name"].get<std::string>(), parent);
       if (prefabRoot) contentRoot = o;  // a prefab's own paths start at its root
       if (spec.contains("overrides")) throw fail("\"overrides\" only goes with \"prefab\"");
-      applyPlacement(*o, spec, file, here, contentRoot);
+      applyPlacement(*o, spec, file, here);
     }
     if (spec.contains("components")) addComponents(*o, spec["components"], file, contentRoot);
     if (spec.contains("children")) {
       if (!spec["children"].is_array()) throw fail("\"children\" must be an array");
-      for (auto& c : spec["children"]) buildObject(c, file, o, contentRoot, depth, false);
+      for (auto& c : spec["children"]) buildObject(c, file, o, contentRoot, nesting, level + 1, false);
     }
     if (spec.contains("keepAcrossLoads")) {
       if (!spec["keepAcrossLoads"].is_boolean()) throw fail("\"keepAcrossLoads\" must be true or false");
@@ -143,7 +184,17 @@ class Builder {
     return *o;
   }
 
-  void applyPlacement(Object& o, const json& spec, const std::string& file, const std::string& here, Object*) {
+  // Each prefab file is read once per load, however often it is included.
+  template <class Fail> const json& prefabDoc(const std::string& name, Fail& fail) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    try {
+      return prefabs_.emplace(name, readJsonFile(assets_ / "prefabs" / (name + ".json"))).first->second;
+    } catch (const SceneError& e) {
+      throw fail(std::string("prefab \"") + name + "\": " + e.what());
+    }
+  }
+
+  void applyPlacement(Object& o, const json& spec, const std::string& file, const std::string& here) {
     auto ctx = [&](const char* key) { return file + ": " + here + ": " + key + ": "; };
     try {
       if (spec.contains("tag")) {
@@ -153,21 +204,21 @@ class Builder {
     } catch (const SceneError& e) { throw SceneError(ctx("tag") + e.what()); }
     if (spec.contains("layer")) {
       const json& l = spec["layer"];
-      int idx = l.is_string() ? layers::index(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
-      if (idx < 0 || idx >= layers::Count) throw SceneError(ctx("layer") + "unknown layer " + l.dump());
+      int idx = -1;
+      if (l.is_string()) idx = layers::index(l.get<std::string>());
+      else if (l.is_number_integer() && l >= 0 && l < layers::Count) idx = l.get<int>();
+      if (idx < 0 || idx >= layers::Count)
+        throw SceneError(ctx("layer") + "unknown layer " + safejson::shortDump(l));
       o.setLayer(idx);
     }
     try {
-      if (spec.contains("position")) o.setLocalPosition(detail::readVec<3>(spec["position"]));
+      if (spec.contains("position")) o.setLocalPosition(readPlacementVec(spec["position"], kMaxCoordinate));
     } catch (const SceneError& e) { throw SceneError(ctx("position") + e.what()); }
     try {
-      if (spec.contains("rotation")) o.setLocalRotation(quatFromEuler(detail::readVec<3>(spec["rotation"])));
+      if (spec.contains("rotation")) o.setLocalRotation(quatFromEuler(readPlacementVec(spec["rotation"], kMaxAngle)));
     } catch (const SceneError& e) { throw SceneError(ctx("rotation") + e.what()); }
     try {
-      if (spec.contains("scale")) {
-        const json& s = spec["scale"];
-        o.setLocalScale(s.is_number() ? glm::vec3(s.get<float>()) : detail::readVec<3>(s));
-      }
+      if (spec.contains("scale")) o.setLocalScale(readScale(spec["scale"]));
     } catch (const SceneError& e) { throw SceneError(ctx("scale") + e.what()); }
     if (spec.contains("active")) {
       if (!spec["active"].is_boolean()) throw SceneError(ctx("active") + "expected true or false");
@@ -210,7 +261,7 @@ class Builder {
         f->read(c, value, ctx);
       } catch (const SceneError& e) {
         throw SceneError(ctx.where_ + ": " + e.what());
-      } catch (const json::exception& e) {
+      } catch (const std::exception& e) {  // a field type's own reader let a library error through
         throw SceneError(ctx.where_ + ": " + e.what());
       }
     }
@@ -218,6 +269,8 @@ class Builder {
       try {
         c.type().validate(c);
       } catch (const SceneError& e) {
+        throw SceneError(here + ": " + e.what());
+      } catch (const std::exception& e) {
         throw SceneError(here + ": " + e.what());
       }
     }
@@ -230,10 +283,15 @@ class Builder {
       Object* target = (path.empty() || path == ".") ? &root : root.find(path);
       if (!target) throw SceneError(here + ": overrides: no child \"" + path + "\" in the prefab");
       if (!patch.is_object()) throw SceneError(here + ": overrides: \"" + path + "\" must be a JSON object");
+      std::string at = file + ": " + target->path();
       for (auto& [k, v] : patch.items())
-        if (!kPatchKeys.count(k)) throw SceneError(file + ": " + target->path() + ": unknown key \"" + k + "\"");
-      if (patch.contains("name")) target->setName(patch["name"].get<std::string>());
-      applyPlacement(*target, patch, file, target->path(), fileRoot);
+        if (!kPatchKeys.count(k)) throw SceneError(at + ": unknown key \"" + k + "\"");
+      if (patch.contains("name")) {
+        if (!patch["name"].is_string())
+          throw SceneError(at + ": name: expected a string, got " + safejson::shortDump(patch["name"]));
+        target->setName(patch["name"].get<std::string>());
+      }
+      applyPlacement(*target, patch, file, target->path());
       if (!patch.contains("components")) continue;
       const json& comps = patch["components"];
       if (comps.is_array()) { addComponents(*target, comps, file, fileRoot); continue; }
@@ -259,11 +317,11 @@ class Builder {
   Engine* engine_;
   Pending pending_;
   std::vector<std::unique_ptr<FileContext>> contexts_;
+  std::map<std::string, json> prefabs_;
+  size_t objects_ = 0;
 };
 
-}  // namespace
-
-void buildScene(Scene& scene, const json& doc, const std::string& fileLabel, const std::filesystem::path& assets) {
+void buildChecked(Scene& scene, const json& doc, const std::string& fileLabel, const std::filesystem::path& assets) {
   if (!doc.is_object()) throw SceneError(fileLabel + ": a scene file must be a JSON object");
   for (auto& [k, v] : doc.items())
     if (k != "objects" && k != "settings" && k != "name" && k != "comment")
@@ -273,15 +331,38 @@ void buildScene(Scene& scene, const json& doc, const std::string& fileLabel, con
     scene.setSettings(doc["settings"]);
   }
   Builder b(scene, assets, scene.hasEngine() ? &scene.engine() : nullptr);
-  if (doc.contains("objects")) b.buildObjects(doc["objects"], fileLabel, nullptr, nullptr, 0);
+  if (doc.contains("objects")) b.buildObjects(doc["objects"], fileLabel);
   b.resolveAll();
 }
 
+}  // namespace
+
+bool isPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+void buildScene(Scene& scene, const json& doc, const std::string& fileLabel, const std::filesystem::path& assets) {
+  // Whatever slips past the checks above still ends as a refusal naming the file, never an abort.
+  try {
+    buildChecked(scene, doc, fileLabel, assets);
+  } catch (const SceneError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw SceneError(fileLabel + ": " + e.what());
+  }
+}
+
 std::unique_ptr<Scene> loadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name) {
+  if (!isPlainName(name))
+    throw SceneError("scene \"" + name + "\": not a scene name (letters, digits, '_' and '-', as in scenes/index.json)");
+  std::string label = (std::filesystem::path("scenes") / file.filename()).string();
   json doc = readJsonFile(file);
   auto scene = std::make_unique<Scene>(&engine, name);
   std::filesystem::path assets = file.parent_path().parent_path();
-  buildScene(*scene, doc, (std::filesystem::path("scenes") / file.filename()).string(), assets);
+  buildScene(*scene, doc, label, assets);
   return scene;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,6 +13,8 @@
 
 namespace sl {
 
+/// True for a scene or prefab name: 1 to 64 letters, digits, '_' or '-' (no paths).
+bool isPlainName(std::string_view name);
 /// Reads a scene file into a new, not yet live scene. Throws SceneError.
 std::unique_ptr<Scene> loadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name);
 /// Builds objects described by an already parsed document into `scene` (tests, tools). Throws SceneError.

@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +30,10 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
       if (std::istringstream(line) >> rest) return fail("expected a time in seconds first");
       continue;  // blank line
     }
+    e.line = lineNo;
     if (e.time < 0) return fail("time must not be negative");
+    if (!std::isfinite(e.time) || e.time > kMaxTime)
+      return fail("time must be at most " + std::to_string(int(kMaxTime)) + " seconds");
     if (!(words >> e.verb)) return fail("missing verb after the time");
     const std::string& v = e.verb;
     if (v == "key-down" || v == "key-up") {
@@ -41,8 +45,11 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
       if (e.name.empty()) return fail(v + " needs an object name");
     } else if (v == "tilt") {
       if (!(words >> e.x)) return fail("tilt needs an acceleration in g");
+      if (!(std::abs(e.x) <= kMaxTilt)) return fail("tilt must be from -16 to 16 g");
     } else if (v == "touch-down" || v == "touch-move") {
       if (!(words >> e.id >> e.x >> e.y)) return fail(v + " needs ID X Y");
+      if (!(std::abs(e.x) <= kMaxPixels && std::abs(e.y) <= kMaxPixels))
+        return fail(v + ": X and Y must lie within 100000 pixels of the screen");
     } else if (v == "touch-up") {
       if (!(words >> e.id)) return fail("touch-up needs an ID");
     } else {
@@ -55,10 +62,40 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
   }
   // Events of equal time keep their file order.
   std::stable_sort(events_.begin(), events_.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  // A screen reports a few fingers at once; more would only be a runaway script.
+  std::vector<int> down;  // at most kMaxTouches ids, so each step stays constant
+  for (const InputEvent& e : events_) {
+    auto it = std::find(down.begin(), down.end(), e.id);
+    if (e.verb == "touch-down" && it == down.end()) {
+      if (down.size() >= kMaxTouches) {
+        lineNo = e.line;
+        events_.clear();
+        return fail("more than " + std::to_string(kMaxTouches) + " fingers down at once (touch-down " +
+                    std::to_string(e.id) + ")");
+      }
+      down.push_back(e.id);
+    } else if (e.verb == "touch-up" && it != down.end()) {
+      down.erase(it);
+    }
+  }
   return true;
 }
 
 bool InputScript::load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = file.string() + ": cannot be read (missing)";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = file.string() + ": cannot be read (not a file)";
+    return false;
+  }
+  if (std::filesystem::file_size(file, ec) > kMaxFileBytes) {
+    error = file.string() + ": too large (at most 64 MB)";
+    return false;
+  }
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot be read";

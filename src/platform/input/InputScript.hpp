@@ -5,7 +5,9 @@
 //   press OBJECT | release OBJECT | click OBJECT   (a finger on a UI button, by object name)
 //   tilt X                                 (device acceleration x in g)
 //   touch-down ID X Y | touch-move ID X Y | touch-up ID   (pixels at the 1280x720 reference)
+// At most 32 fingers are down at once.
 // The same format records and replays rides.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ struct InputEvent {
   std::string name;  // key or object name
   int id = 0;
   float x = 0, y = 0;
+  int line = 0;  // where it stands in the script, for messages
 };
 
 /// What presses and clicks on named UI objects go to (the UI layer provides it).
@@ -33,7 +36,15 @@ class PointerTarget {
 
 class InputScript {
  public:
-  /// Parses a timeline; on a bad line returns false with "FILE:LINE: reason" in error.
+  /// Fingers down at once that a script may hold; a touch-down past it is refused.
+  static constexpr size_t kMaxTouches = 32;
+  static constexpr double kMaxTime = 1e7;          // seconds
+  static constexpr float kMaxTilt = 16;            // g
+  static constexpr float kMaxPixels = 1e5f;        // either way from the screen's corner
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+  /// Parses a timeline; on a bad line returns false with "FILE:LINE: reason" in error. Every
+  /// step is linear in the number of events (fingers are capped at kMaxTouches).
   bool parse(const std::string& text, const std::string& label, std::string& error);
   bool load(const std::filesystem::path& file, std::string& error);
   /// Applies every event due by `sceneTime` that has not run yet.

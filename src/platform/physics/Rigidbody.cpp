@@ -174,7 +174,14 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
       .field("neverSleep", &Rigidbody::neverSleep)
       .field("continuous", &Rigidbody::continuous)
       .field("constraints", &Rigidbody::constraints)
-      .check([](const Rigidbody& rb) { constraintsFromNames(rb.constraints); });
+      .check([](const Rigidbody& rb) {
+        constraintsFromNames(rb.constraints);
+        // No body weighs nothing or less; past a thousand tonnes the solver loses the rider.
+        if (!(rb.mass > 0 && rb.mass <= 1e6f))
+          throw SceneError(str("mass: must be above 0 and at most 1e6 kg, got ", rb.mass));
+        if (!(rb.drag >= 0) || !(rb.angularDrag >= 0))
+          throw SceneError(std::string(rb.drag >= 0 ? "angularDrag" : "drag") + ": must not be negative");
+      });
 }
 
 SL_REGISTER(Rigidbody);

@@ -159,9 +159,8 @@ void FieldCodec<UiCall>::read(UiCall& d, const nlohmann::json& j, LoadContext& c
     d.text = j["text"].get<std::string>();
   }
   if (j.contains("int")) {
-    if (!j["int"].is_number_integer()) detail::wrongType("a whole number", j["int"]);
     d.arg = UiCall::Arg::Int;
-    d.number = j["int"].get<int>();
+    d.number = detail::readInt(j["int"]);
   }
   ctx.later([&d, path, &ctx] {
     Object& o = ctx.resolve(path);
