@@ -133,7 +133,7 @@ void BikeController::detachRider() {
   if (auto* hand = live(leftHand)) {
     auto cams = scene().findWithTag("MainCamera");
     auto* follow = cams.empty() ? scene().findFirst<SmoothFollow>() : cams.front()->get<SmoothFollow>();
-    if (follow) follow->target = hand->object().weak_from_this();
+    if (follow) follow->handTo(hand->object());
   }
   // Only the joints go; the rider's limbs stay and fall free of the bike.
   for (sl::Component* j : {static_cast<sl::Component*>(live(leftHand)), static_cast<sl::Component*>(live(rightHand)),

@@ -10,6 +10,11 @@ struct KeyPair {
   void (MenuManager::*stop)();
   void (MenuManager::*go)();
 };
+enum : unsigned { kAccelerate = 1, kBrake = 2, kLeft = 4, kRight = 8 };
+// The bridge runs after the bike controller in every frame, so what it writes reaches the
+// physics steps even in tilt mode, where the controller clears the flags first.
+constexpr int kBridgeOrder = 100;
+
 // Order matters: each control is settled before the next, and a release wins over a hold.
 constexpr KeyPair kControls[] = {
     {sl::Key::Up, sl::Key::W, &MenuManager::AccelerateStop, &MenuManager::AccelerateStart},
@@ -27,6 +32,7 @@ void MenuManager::start() {
   BikeController::right = false;
   BikeController::leftORright = false;
   BK = scene().findFirst<BikeController>();
+  held_ = 0;
 }
 
 void MenuManager::update() {
@@ -35,16 +41,46 @@ void MenuManager::update() {
     if (in.released(k.a) || in.released(k.b)) (this->*k.stop)();
     else if (in.held(k.a) || in.held(k.b)) (this->*k.go)();
   }
+  if (BK && BK->forMobile && held_) {
+    // The controller has just cleared the flags and read the tilt: add what is held.
+    if (held_ & kAccelerate) BikeController::accelerate = true;
+    if (held_ & kBrake) BikeController::brake = true;
+    if (held_ & kLeft) BikeController::left = true;
+    if (held_ & kRight) BikeController::right = true;
+    if (held_ & (kLeft | kRight)) BikeController::leftORright = true;
+  }
+  if (auto* hint = sl::live(restartHint); hint && BikeController::crashed && !hint->activeSelf()) hint->setActive(true);
 }
 
-void MenuManager::AccelerateStart() { BikeController::accelerate = true; }
-void MenuManager::AccelerateStop() { BikeController::accelerate = false; }
-void MenuManager::BrakeStart() { BikeController::brake = true; }
-void MenuManager::BrakeStop() { BikeController::brake = false; }
-void MenuManager::LeftStart() { BikeController::left = true; BikeController::leftORright = true; }
-void MenuManager::LeftStop() { BikeController::left = false; BikeController::leftORright = false; }
-void MenuManager::RightStart() { BikeController::right = true; BikeController::leftORright = true; }
-void MenuManager::RightStop() { BikeController::right = false; BikeController::leftORright = false; }
+void MenuManager::holdControl(int bit, bool on) {
+  if (on) held_ |= unsigned(bit);
+  else held_ &= ~unsigned(bit);
+}
+
+void MenuManager::AccelerateStart() { BikeController::accelerate = true; holdControl(kAccelerate, true); }
+void MenuManager::AccelerateStop() { BikeController::accelerate = false; holdControl(kAccelerate, false); }
+void MenuManager::BrakeStart() { BikeController::brake = true; holdControl(kBrake, true); }
+void MenuManager::BrakeStop() { BikeController::brake = false; holdControl(kBrake, false); }
+void MenuManager::LeftStart() {
+  BikeController::left = true;
+  BikeController::leftORright = true;
+  holdControl(kLeft, true);
+}
+void MenuManager::LeftStop() {
+  BikeController::left = false;
+  BikeController::leftORright = false;
+  holdControl(kLeft, false);
+}
+void MenuManager::RightStart() {
+  BikeController::right = true;
+  BikeController::leftORright = true;
+  holdControl(kRight, true);
+}
+void MenuManager::RightStop() {
+  BikeController::right = false;
+  BikeController::leftORright = false;
+  holdControl(kRight, false);
+}
 
 void MenuManager::jump() {
   if (BK) BK->OnJumpClick();
@@ -56,6 +92,8 @@ void MenuManager::PlayBoostSound() {
 
 void MenuManager::Crashed() { startRoutine("CrashedCoroutine"); }
 
+void MenuManager::Restart() { engine().loadScene(scene().name()); }
+
 sl::Routine MenuManager::CrashedCoroutine() {
   // Slows down close to exponentially: the scaled delta shrinks with the scale itself.
   time().setTimeScale(0.8f);
@@ -66,8 +104,10 @@ sl::Routine MenuManager::CrashedCoroutine() {
 }
 
 void MenuManager::describe(sl::TypeBuilder<MenuManager>& t) {
-  t.field("_SFXSource", &MenuManager::_SFXSource)
+  t.order(kBridgeOrder)
+      .field("_SFXSource", &MenuManager::_SFXSource)
       .field("_BoostClip", &MenuManager::_BoostClip)
+      .field("restartHint", &MenuManager::restartHint)
       .method("AccelerateStart", &MenuManager::AccelerateStart)
       .method("AccelerateStop", &MenuManager::AccelerateStop)
       .method("BrakeStart", &MenuManager::BrakeStart)
@@ -79,6 +119,7 @@ void MenuManager::describe(sl::TypeBuilder<MenuManager>& t) {
       .method("jump", &MenuManager::jump)
       .method("PlayBoostSound", &MenuManager::PlayBoostSound)
       .method("Crashed", &MenuManager::Crashed)
+      .method("Restart", &MenuManager::Restart)
       .routine("CrashedCoroutine", &MenuManager::CrashedCoroutine);
 }
 

@@ -12,6 +12,7 @@ class MenuManager : public sl::Behaviour {
   sl::Ref<sl::SoundPlayer> _SFXSource;  // plays the boost sound
   sl::ClipRef _BoostClip;
   BikeController* BK = nullptr;         // the bike the jump goes to, found at start
+  sl::ObjectRef restartHint;            // optional: shown once the ride has crashed
 
   void start() override;
   void update() override;
@@ -29,9 +30,16 @@ class MenuManager : public sl::Behaviour {
   void PlayBoostSound();
   /// Starts the crash slow-motion.
   void Crashed();
+  /// Loads the current scene again (the test track's way out of a crash).
+  void Restart();
 
   static void describe(sl::TypeBuilder<MenuManager>& t);
 
  private:
   sl::Routine CrashedCoroutine();
+  void holdControl(int bit, bool on);
+
+  // Controls whose start handler ran last (on-screen buttons or keys). In tilt mode the bike
+  // controller clears its flags every frame, so the bridge sets the held ones again after it.
+  unsigned held_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "riding/PlayerShadow.hpp"
 
+#include <cmath>
+
 #include "platform/core/Fields.hpp"
 #include "platform/core/Math.hpp"
 
@@ -7,17 +9,19 @@ void PlayerShadow::start() { baseOffset = object().localPosition(); }
 
 void PlayerShadow::update() {
   sl::Object& o = object();
-  // The shadow sits at its start offset from the parent, turned with the parent's heading
-  // only, and rests steadily at terrainHeight + shadowVerticalOffset: the offset is placed
-  // in world space, so a pitching or rolling bike does not lift the shadow off the ground.
-  float wanted = terrainHeight + shadowVerticalOffset;
-  glm::vec3 p{baseOffset.x, wanted, baseOffset.z};
-  if (sl::Object* parent = o.parent()) {
-    glm::quat heading = sl::quatFromEuler({0, parent->eulerAngles().y, 0});
-    p = parent->position() + heading * glm::vec3(baseOffset.x, 0, baseOffset.z);
-    p.y = wanted;
+  const float wanted = terrainHeight + shadowVerticalOffset;
+  sl::Object* parent = o.parent();
+  if (!parent) {
+    o.setPosition({baseOffset.x, wanted, baseOffset.z});
+  } else {
+    // x and z are the start offset in the parent's own frame; the local height is solved so
+    // that the shadow rests at the wanted world height, steadily, however the parent leans.
+    const glm::mat4& m = parent->worldMatrix();
+    float base = (m * glm::vec4(baseOffset.x, 0, baseOffset.z, 1)).y;
+    float perUnit = m[1].y;  // world height gained per unit of local height
+    float y = std::abs(perUnit) > 1e-4f ? (wanted - base) / perUnit : o.localPosition().y;
+    o.setLocalPosition({baseOffset.x, y, baseOffset.z});
   }
-  o.setPosition(p);
   o.setRotation(sl::quatFromEuler({0, o.eulerAngles().y, 0}));
 }
 

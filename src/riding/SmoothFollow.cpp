@@ -14,7 +14,7 @@ void SmoothFollow::lateUpdate() {
   if (!t) return;
   float dt = time().deltaTime();
   glm::vec3 tp = t->position();
-  float wantedYaw = t->eulerAngles().y;
+  float wantedYaw = keepHeading_ ? heldYaw_ : t->eulerAngles().y;
   float wantedHeight = tp.y + height;
   sl::Object& cam = object();
   float yaw = sl::lerpAngle(cam.eulerAngles().y, wantedYaw, rotationDamping * dt);
@@ -25,6 +25,12 @@ void SmoothFollow::lateUpdate() {
   p.y = h;
   cam.setPosition(p);
   cam.lookAt(tp, {0, 1, 0});
+}
+
+void SmoothFollow::handTo(sl::Object& o) {
+  target = o.weak_from_this();
+  keepHeading_ = true;
+  heldYaw_ = object().eulerAngles().y;
 }
 
 void SmoothFollow::describe(sl::TypeBuilder<SmoothFollow>& t) {

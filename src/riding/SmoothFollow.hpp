@@ -16,6 +16,13 @@ class SmoothFollow : public sl::Behaviour {
 
   void start() override;
   void lateUpdate() override;
+  /// The crash hand-over: follow `o` from now on, keeping the heading the camera has, so a
+  /// tumbling rider never swings it round to the far side of the track.
+  void handTo(sl::Object& o);
 
   static void describe(sl::TypeBuilder<SmoothFollow>& t);
+
+ private:
+  bool keepHeading_ = false;
+  float heldYaw_ = 0;
 };

@@ -169,8 +169,14 @@ TEST(BikeCrash, DetachmentFreesTheRiderAndHandsTheCameraToHisHand) {
   EXPECT_EQ(rig.rear->getConstraints(), sl::None) << "the brake's wheel lock goes too";
   auto* follow = rig.engine.scene().find("Main Camera")->get<SmoothFollow>();
   EXPECT_EQ(sl::live(follow->target), rig.obj("Bike/hand"));
-  // Runs once: a second crash request changes nothing.
-  rig.frames(1);
+  // Runs once: with the request still raised, a later frame detaches nothing more.
+  rig.body->setConstraints(sl::FreezeRotation);
+  follow->target = rig.obj("Bike/body")->weak_from_this();
+  BC::isControllable = true;
+  rig.frames(2);
   EXPECT_TRUE(BC::crashed);
+  EXPECT_EQ(rig.body->getConstraints(), sl::FreezeRotation) << "no second clearing of the locks";
+  EXPECT_EQ(sl::live(follow->target), rig.obj("Bike/body")) << "no second camera hand-over";
+  EXPECT_TRUE(BC::isControllable) << "no second end of control";
   sl::physics::ignoreLayerCollision(sl::layers::Motorcycle, sl::layers::Ragdoll, true);
 }

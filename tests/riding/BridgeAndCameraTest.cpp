@@ -1,7 +1,9 @@
 // The control bridge's key mapping and slow-motion, and the camera rig's angle rules.
 #include <gtest/gtest.h>
 
+#include "RidingRig.hpp"
 #include "core/TempAssets.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "riding/BikeController.hpp"
@@ -126,5 +128,26 @@ TEST(CameraRig, OrbitClampsItsStartPitch) {
     orbit->target = t.weak_from_this();
     engine.frame(kDt);
     EXPECT_NEAR(orbit->orbitPitch(), c.expected, 1e-3) << c.name;
+  }
+}
+
+TEST(CameraRig, TheCrashCameraStaysOnThePlayersSide) {
+  sltest::RidingRig rig;
+  auto* follow = rig.engine.scene().find("Main Camera")->get<SmoothFollow>();
+  sl::Object& cam = follow->object();
+  // The riding camera point faces -z, so the camera stands at +z looking at the track.
+  auto& point = rig.engine.scene().create("CameraPoint", rig.obj("Bike/body"));
+  point.setLocalEulerAngles({0, 180, 0});
+  follow->target = point.weak_from_this();
+  rig.frames(120);
+  ASSERT_GT(cam.position().z - point.position().z, 8.f);
+  BikeController::crash = true;
+  sl::Object* hand = rig.obj("Bike/hand");
+  for (int i = 0; i < 240; ++i) {
+    // The freed rider tumbles: his hand ends up facing every way.
+    hand->setRotation(sl::quatFromEuler({0, float(i * 7 % 360), 40}));
+    rig.frames(1);
+    ASSERT_EQ(sl::live(follow->target), hand);
+    ASSERT_GT(cam.position().z - hand->position().z, 8.f) << "frame " << i << ": still on the player's side";
   }
 }

@@ -73,6 +73,29 @@ TEST_F(Props, ShadowRestsFlatAtTheGroundUnderItsParent) {
   }
 }
 
+TEST_F(Props, ShadowKeepsItsStartOffsetInTheParentsFrame) {
+  auto& s = engine.newScene("t");
+  auto& bike = s.create("bike");
+  bike.setPosition({4, 3, 0});
+  auto& shadow = s.create("shadow", &bike);
+  shadow.setLocalPosition({1.0f, -1, 0.25f});
+  auto* ps = shadow.add<PlayerShadow>();
+  frames(1);
+  EXPECT_EQ(ps->baseOffset, glm::vec3(1.0f, -1, 0.25f));
+  struct Pose { const char* name; glm::vec3 euler; };
+  const Pose poses[] = {{"pitched 30 degrees", {0, 0, 30}}, {"nose down and turned", {0, 90, -25}},
+                        {"rolled", {20, 0, 0}}};
+  for (auto& p : poses) {
+    bike.setEulerAngles(p.euler);
+    for (int i = 0; i < 3; ++i) {
+      frames(1);
+      EXPECT_NEAR(shadow.localPosition().x, 1.0f, 1e-4) << p.name;
+      EXPECT_NEAR(shadow.localPosition().z, 0.25f, 1e-4) << p.name;
+      EXPECT_NEAR(shadow.position().y, 0.1f, 1e-4) << p.name << " frame " << i << ": at the ground, steadily";
+    }
+  }
+}
+
 TEST_F(Props, ImpactSoundsPlayOnEveryNewContact) {
   installAudio(engine, true);
   ASSERT_TRUE(load(R"({"objects": [

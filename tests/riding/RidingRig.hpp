@@ -17,7 +17,7 @@
 
 namespace sltest {
 
-inline const char* kRigScene = R"({"objects": [
+inline const char* kRigScene = R"({"objects": [GROUND
   {"name": "backflip particle", "components": [{"type": "ParticleEmitter", "preset": "flipBurst"}]},
   {"name": "frontflip particle", "components": [{"type": "ParticleEmitter", "preset": "flipBurst"}]},
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, 10], "rotation": [0, 180, 0],
@@ -52,12 +52,24 @@ inline const char* kRigScene = R"({"objects": [
   ]}
 ]})";
 
+/// What lies under the rig's rear wheel: nothing, or a slab 0.38 m below its centre (inside
+/// the 0.4 m ground probe, clear of the tyre) with this tag.
+struct Under {
+  bool slab = false;
+  const char* tag = "";
+};
+
 class RidingRig {
  public:
-  explicit RidingRig(bool mobile = true) : engine(sl::EngineConfig{assets.root()}) {
+  explicit RidingRig(bool mobile = true, Under under = {}) : engine(sl::EngineConfig{assets.root()}) {
     runstate::reset();
     std::string text = kRigScene;
     text.replace(text.find("MOBILE"), 6, mobile ? "true" : "false");
+    std::string slab = under.slab ? std::string(R"({"name": "Slab", "tag": ")") + under.tag +
+                                        R"(", "position": [0, -0.48, 0], "components": [
+                                        {"type": "BoxCollider", "size": [6, 1, 2]}]},)"
+                                  : "";
+    text.replace(text.find("GROUND"), 6, slab);
     assets.write("scenes/Rig.json", text);
     if (!engine.loadSceneNow("Rig")) throw std::runtime_error(engine.lastError());
     engine.frame(kDt);  // starts run

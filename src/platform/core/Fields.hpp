@@ -166,6 +166,12 @@ template <class T> class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// Where the type's behaviours run within each hook phase: lower first, default 0;
+  /// within one order, in the order they were created (docs/frame-order.md).
+  TypeBuilder& order(int n) {
+    info_.order = n;
+    return *this;
+  }
   /// A check of the fields as a whole, run after a scene file set them; throw SceneError to refuse.
   TypeBuilder& check(void (*fn)(const T&)) {
     info_.validate = [fn](const Component& c) { fn(static_cast<const T&>(c)); };

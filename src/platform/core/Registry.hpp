@@ -56,6 +56,8 @@ struct TypeInfo {
   std::map<std::string, std::function<void(Component&, const std::string&)>, std::less<>> textMethods;
   /// Methods taking a whole-number argument (LevelFunction takes a level number).
   std::map<std::string, std::function<void(Component&, int)>, std::less<>> intMethods;
+  /// Execution order of the type's behaviours within each hook phase: lower runs first.
+  int order = 0;
   /// Run once a scene file has set the component's fields; throws SceneError to refuse the file.
   std::function<void(const Component&)> validate;
 

@@ -86,13 +86,33 @@ std::vector<Object*> Scene::findWithTag(std::string_view tag) const {
 }
 
 void Scene::registerComponent(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  // Joins the hook lists at the start of the next phase, never in the middle of one.
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) joining_.push_back(b);
+}
+
+void Scene::mergeJoining() {
+  if (joining_.empty()) return;
+  if (behavioursDirty_) {  // no phase is running: the gaps of forgotten behaviours can go
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+  }
+  // Kept sorted by the type's order; a newcomer goes after everything of its own order,
+  // so within one order behaviours run in the order they were created.
+  for (Behaviour* b : joining_) {
+    if (!b) continue;
+    int order = b->type().order;
+    auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), order,
+                               [](int o, const Behaviour* x) { return o < x->type().order; });
+    behaviours_.insert(at, b);
+  }
+  joining_.clear();
 }
 
 void Scene::forgetComponent(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+  std::replace(joining_.begin(), joining_.end(), b, static_cast<Behaviour*>(nullptr));
   std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
   behavioursDirty_ = true;
 }
@@ -109,7 +129,12 @@ void Scene::activate() {
 }
 
 void Scene::runStarts() {
-  // A start may enable further behaviours; they start in this same pass.
+  // Starts follow the execution order too; a start may enable further behaviours, which
+  // start in this same pass, after those already queued.
+  if (startQueue_.size() > 1)
+    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](const Behaviour* a, const Behaviour* b) {
+      return (a ? a->type().order : 0) < (b ? b->type().order : 0);
+    });
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Behaviour* b = startQueue_[i];
     if (!b) continue;
@@ -122,6 +147,7 @@ void Scene::runStarts() {
 }
 
 void Scene::fixedStep(float h) {
+  mergeJoining();
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -131,6 +157,7 @@ void Scene::fixedStep(float h) {
 }
 
 void Scene::update() {
+  mergeJoining();
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -151,6 +178,7 @@ void Scene::update() {
 }
 
 void Scene::lateUpdate() {
+  mergeJoining();
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -287,6 +315,7 @@ void Scene::shutdown() {
   std::erase_if(roots_, [](Object* r) { return r->destroyed_; });
   std::erase_if(objects_, [](const std::shared_ptr<Object>& p) { return p->destroyed_; });
   std::erase(behaviours_, nullptr);
+  std::erase(joining_, nullptr);
   startQueue_.clear();
   live_ = false;
 }
@@ -305,6 +334,7 @@ void Scene::handOverKept(Scene& next) {
   objects_.clear();
   roots_.clear();
   behaviours_.clear();
+  joining_.clear();
 }
 
 }  // namespace sl

@@ -128,13 +128,15 @@ class Scene {
   void schedule(RoutineSlot& s);
   void reap();
   void removeObject(Object* o);
+  void mergeJoining();
 
   Engine* engine_;
   std::string name_;
   bool live_ = false;
   std::vector<std::shared_ptr<Object>> objects_;
   std::vector<Object*> roots_;
-  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> behaviours_;  // sorted by the type's execution order, then creation
+  std::vector<Behaviour*> joining_;     // registered since the last phase began
   std::vector<Behaviour*> startQueue_;
   std::vector<Object*> destroyQueue_;
   std::vector<RoutineSlot> routines_;

@@ -1,0 +1,70 @@
+// Tilt mode on the test track: the controller clears its flags every frame, and the control
+// bridge, which comes first in the scene file, still gets its buttons and keys to the bike
+// because it runs after the controller.
+#include <gtest/gtest.h>
+
+#include "RideFeel.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "riding/MenuManager.hpp"
+
+namespace {
+struct TiltRide : feel::Ride {
+  explicit TiltRide(const feel::ScratchAssets& a) : feel::Ride(a, "RideTest") {
+    if (ok()) bike().forMobile = true;
+  }
+  sl::UiSystem* ui() { return engine().scene().findSystem<sl::UiSystem>(); }
+};
+}  // namespace
+
+TEST(TiltBridge, TheBridgeComesFirstInTheFileAndRunsAfterTheBike) {
+  feel::ScratchAssets a;
+  TiltRide r(a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  auto& roots = r.engine().scene().roots();
+  auto at = [&](const char* name) {
+    return std::find_if(roots.begin(), roots.end(), [&](sl::Object* o) { return o->name() == name; });
+  };
+  ASSERT_LT(at("GameManager"), at("Bike1")) << "the file order alone would run the bridge first";
+  EXPECT_GT(sl::Registry::find("MenuManager")->order, sl::Registry::find("BikeController")->order);
+}
+
+TEST(TiltBridge, AHeldOnScreenThrottleDrivesTheBike) {
+  feel::ScratchAssets a;
+  TiltRide r(a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_NE(r.ui(), nullptr);
+  r.run(1.0);  // settle on the track
+  float x0 = r.x();
+  r.ui()->pressObject("Accelerate");
+  r.run(2.0);
+  EXPECT_TRUE(BikeController::accelerate) << "still set after the controller cleared it this frame";
+  EXPECT_GT(r.x() - x0, 4.f) << "two seconds of a held throttle move the bike";
+  r.ui()->releaseObject("Accelerate");
+  r.step();
+  r.step();
+  EXPECT_FALSE(BikeController::accelerate) << "letting go ends the drive";
+}
+
+TEST(TiltBridge, KeysReachTheBikeAndTheTiltStillLeans) {
+  feel::ScratchAssets a;
+  TiltRide r(a);
+  ASSERT_TRUE(r.ok()) << r.error();
+  r.run(1.0);
+  float x0 = r.x();
+  r.hold(sl::Key::Up);
+  r.run(2.0);
+  EXPECT_GT(r.x() - x0, 4.f) << "the held up key drives in tilt mode too";
+  EXPECT_TRUE(BikeController::accelerate);
+  r.release(sl::Key::Up);
+  // The tilt leans while a button leans the other way: both flags, and the controller's own
+  // reading is kept.
+  r.bike().usingAccelerometer = true;
+  r.engine().input().setAcceleration({0.3f, 0, 0});
+  r.ui()->pressObject("LeanForward");
+  r.step();
+  r.step();
+  EXPECT_FALSE(BikeController::accelerate);
+  EXPECT_TRUE(BikeController::left) << "tilted back";
+  EXPECT_TRUE(BikeController::right) << "the held lean-forward button";
+  EXPECT_TRUE(BikeController::leftORright);
+}
