@@ -8,7 +8,7 @@ namespace stuntline {
 
 void setUpGame(sl::Engine& engine, const sl::Options& opt) {
   ads::install(engine, opt);
-  if (opt.level >= 0) track::launchAtLevel(opt.level);
+  if (opt.level >= 0) track::launchAtLevel(engine, opt.level);
 }
 
 std::string firstScene(const sl::Options& opt) { return opt.level >= 0 ? "GamePlay" : "Main"; }
