@@ -35,6 +35,7 @@ Key fromSdl(SDL_Keycode k) {
 // Controller axes that hold a key: throttle, brake, lean back, lean forward.
 constexpr Key kVirtual[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
 constexpr float kAxisOn = 0.35f;
+constexpr float kStickYOn = 0.6f;
 
 glm::vec2 toReference(glm::vec2 px, glm::vec2 window) {
   if (window.x <= 0 || window.y <= 0) return px;
@@ -90,6 +91,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, glm::vec2 windowPx) {
       float v = e.caxis.value / 32767.f;
       controllerSeen_ = true;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) leftX_ = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) leftY_ = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) leftTrigger_ = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) rightTrigger_ = v;
       return true;
@@ -100,6 +102,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, glm::vec2 windowPx) {
       Key k = Key::None;
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: k = Key::Space; break;
+        case SDL_CONTROLLER_BUTTON_B: k = Key::Backspace; break;  // "back" in menus
         case SDL_CONTROLLER_BUTTON_START: k = Key::Escape; break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
@@ -125,8 +128,9 @@ void SdlInput::setVirtual(Input& input, int slot, bool down) {
 
 void SdlInput::endEvents(Input& input) {
   if (controllerSeen_) {
-    setVirtual(input, 0, rightTrigger_ > kAxisOn);
-    setVirtual(input, 1, leftTrigger_ > kAxisOn);
+    // The stick's up and down reach menus (and throttle and brake) only when pushed well over.
+    setVirtual(input, 0, rightTrigger_ > kAxisOn || leftY_ < -kStickYOn);
+    setVirtual(input, 1, leftTrigger_ > kAxisOn || leftY_ > kStickYOn);
     setVirtual(input, 2, leftX_ < -kAxisOn);
     setVirtual(input, 3, leftX_ > kAxisOn);
   }

@@ -2,7 +2,8 @@
 // Feeds SDL's events (keyboard, mouse, touch, game controllers) into the game's Input.
 // Game controllers: the right trigger holds "up" (throttle), the left trigger "down"
 // (brake), the left stick holds "left"/"right" (lean back / forward) and also feeds the
-// device tilt, A is "space" (jump) and Start is "escape" (pause).
+// device tilt, A is "space" (jump), B is "backspace" (back in menus) and Start is "escape"
+// (pause). The stick pushed well up or down also holds "up" or "down", for menus.
 #include <glm/glm.hpp>
 
 union SDL_Event;
@@ -28,7 +29,7 @@ class SdlInput {
 
  private:
   void setVirtual(Input& input, int slot, bool down);
-  float leftX_ = 0, leftTrigger_ = 0, rightTrigger_ = 0, tiltSetting_ = 0;
+  float leftX_ = 0, leftY_ = 0, leftTrigger_ = 0, rightTrigger_ = 0, tiltSetting_ = 0;
   bool virtualHeld_[4] = {};
   bool controllerSeen_ = false;
 };

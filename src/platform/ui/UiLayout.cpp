@@ -1,7 +1,10 @@
 // The layout walk: boxes, hit areas and the draw list, in hierarchy order.
 #include <algorithm>
 
+#include "platform/core/Engine.hpp"
 #include "platform/ui/UiElement.hpp"
+#include "platform/ui/UiFocusGroup.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace sl {
@@ -26,12 +29,20 @@ void UiSystem::layout(bool drawing) {
   controls_.clear();
   auto hovered = hovered_.lock();
   hoveredNow_ = hovered.get();
+  focus_.beginLayout();
   Node root;
   root.raw = {glm::vec2(0.0f), canvas_.size};
   UiDrawBuilder out(draw_);
   // Indexing, not iterators: nothing here should add roots, but a texture lookup is app code.
   for (size_t i = 0; i < scene_.roots().size(); ++i) visit(*scene_.roots()[i], root, drawing, drawing ? &out : nullptr);
-  if (drawing) out.finish();
+  // The overlay (ads) goes over everything the scene draws, the focus ring too.
+  UiOverlay* overlay = sceneOverlay(scene_);
+  if (overlay && !drawing) overlay->layoutOver(canvas_, controls_, nullptr);
+  if (drawing) {
+    focus_.draw(out, scene_.hasEngine() ? scene_.engine().time().realTime() : 0.0, controls_);
+    if (overlay) overlay->layoutOver(canvas_, controls_, &out);
+    out.finish();
+  }
   hoveredNow_ = nullptr;
 }
 
@@ -45,6 +56,10 @@ void UiSystem::visit(Object& o, const Node& parent, bool drawing, UiDrawBuilder*
     auto* p = dynamic_cast<UiPart*>(c.get());
     if (!p) continue;
     parts = true;
+    if (auto* g = dynamic_cast<UiFocusGroup*>(p)) {
+      if (g->enabled()) focus_.noteGroup(*g);
+      continue;
+    }
     if (UiElement* e = p->asElement()) {
       if (!element && e->enabled()) element = e;
       continue;

@@ -6,8 +6,10 @@
 #include "platform/core/Log.hpp"
 #include "platform/ui/UiButton.hpp"
 #include "platform/ui/UiElement.hpp"
+#include "platform/ui/UiFocusGroup.hpp"
 #include "platform/ui/UiIcon.hpp"
 #include "platform/ui/UiImage.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiPanel.hpp"
 #include "platform/ui/UiSlider.hpp"
 #include "platform/ui/UiText.hpp"
@@ -24,6 +26,7 @@ SL_REGISTER(UiImage);
 SL_REGISTER(UiText);
 SL_REGISTER(UiButton);
 SL_REGISTER(UiSlider);
+SL_REGISTER(UiFocusGroup);
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
   hits_.reserve(64);
@@ -45,6 +48,7 @@ void UiSystem::endOfUpdates() {
   // the handlers changed (a button held, a popup closed) in the same frame.
   layout(false);
   handlePointers();
+  if (scene_.hasEngine()) focus_.update(scene_.engine().input(), scene_.engine().time().unscaledDeltaTime(), controls_);
   layout(true);
 }
 
@@ -82,6 +86,15 @@ UiButton* UiSystem::buttonNamed(const std::string& name) const {
 }
 
 void UiSystem::runScript(const ScriptOp& op) {
+  // The overlay's own buttons (an ad's skip) take scripted presses and clicks by name; while it
+  // is modal nothing under it does.
+  if (UiOverlay* ov = sceneOverlay(scene_); ov && op.verb != ScriptVerb::Release) {
+    if (ov->clickNamed(op.name)) return;
+    if (ov->modal()) {
+      log::warn("input script: \"", op.name, "\" is under a full-screen ad (close it first, or run with --no-ads)");
+      return;
+    }
+  }
   if (op.verb == ScriptVerb::Release) {
     for (auto& f : fingers_) {
       auto c = f.control.lock();

@@ -24,6 +24,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/render/Ui.hpp"
+#include "platform/ui/UiFocus.hpp"
 #include "platform/ui/UiPart.hpp"
 
 namespace sl {
@@ -74,6 +75,10 @@ class UiSystem final : public SceneSystem, public PointerTarget {
   /// Scripted input: press and release at once.
   void clickObject(const std::string& name) override;
 
+  /// The keyboard and controller focus (UiFocusGroup panels).
+  UiFocus& focus() { return focus_; }
+  const UiFocus& focus() const { return focus_; }
+
   /// Drops every reference to a control that goes away (UiControl::onDestroy calls it).
   void forget(UiControl& c);
 
@@ -118,6 +123,7 @@ class UiSystem final : public SceneSystem, public PointerTarget {
   unsigned stamp_ = 0;
   bool mouseSeen_ = false;
   int nextScriptFinger_ = -2;
+  UiFocus focus_;
 };
 
 }  // namespace sl
