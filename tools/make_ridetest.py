@@ -111,7 +111,16 @@ def hud():
     controls["components"][0]["stretch"] = True
     title = ui("Title", "top", [0, 40], [500, 44], [{"type": "UiPanel", "style": "bar"}], [
         ui("Text", "center", [0, 0], [480, 40], [{"type": "UiText", "text": "TEST TRACK", "size": 26}])])
-    canvas = ui("Canvas", "center", [0, 0], [1280, 720], [], [controls, title])
+    # After a crash the test track has no result panel: this notice offers the way back.
+    again = ui("RideAgain", "bottom", [0, -28], [220, 56],
+               [{"type": "UiPanel", "style": "button-primary", "radius": 28},
+                {"type": "UiButton", "onClick": {"target": "/GameManager", "method": "Restart"}}],
+               [ui("Text", "center", [0, 0], [200, 40], [{"type": "UiText", "text": "RIDE AGAIN", "size": 24}])])
+    hint = ui("RestartHint", "center", [0, -200], [540, 140], [{"type": "UiPanel", "style": "bar"}], [
+        ui("Text", "top", [0, 16], [500, 40], [{"type": "UiText", "text": "CRASHED! PRESS R TO RIDE AGAIN", "size": 24}]),
+        again])
+    hint["active"] = False
+    canvas = ui("Canvas", "center", [0, 0], [1280, 720], [], [controls, title, hint])
     canvas["components"][0]["stretch"] = True
     return canvas
 
@@ -119,9 +128,11 @@ def hud():
 def scene():
     objs = [
         {"name": "GameManager", "components": [
-            {"type": "MenuManager", "_SFXSource": "/GameManager", "_BoostClip": "boost"},
+            {"type": "MenuManager", "_SFXSource": "/GameManager", "_BoostClip": "boost",
+             "restartHint": "/Canvas/RestartHint"},
             {"type": "SoundPlayer"},
-            {"type": "KeyBinding", "key": "space", "onPress": {"target": "/GameManager", "method": "jump"}}]},
+            {"type": "KeyBinding", "key": "space", "onPress": {"target": "/GameManager", "method": "jump"}},
+            {"type": "KeyBinding", "key": "r", "onPress": {"target": "/GameManager", "method": "Restart"}}]},
         track(),
         # Button mode: the on-screen controls and the keys both go through the control bridge.
         {"name": "Bike1", "prefab": "Bike1", "position": [2, 0, 0], "overrides": {

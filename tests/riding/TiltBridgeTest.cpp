@@ -68,3 +68,26 @@ TEST(TiltBridge, KeysReachTheBikeAndTheTiltStillLeans) {
   EXPECT_TRUE(BikeController::right) << "the held lean-forward button";
   EXPECT_TRUE(BikeController::leftORright);
 }
+
+TEST(RideTestTrack, AfterACrashRRidesAgain) {
+  feel::ScratchAssets a;
+  feel::Ride r(a, "RideTest");
+  ASSERT_TRUE(r.ok()) << r.error();
+  auto hint = [&] { return r.engine().scene().findPath("Canvas/RestartHint"); };
+  ASSERT_NE(hint(), nullptr);
+  EXPECT_FALSE(hint()->activeSelf()) << "no notice while riding";
+  BikeController::crash = true;
+  r.step();
+  r.step();
+  ASSERT_TRUE(BikeController::crashed);
+  EXPECT_TRUE(hint()->activeSelf()) << "the crash shows the way out";
+  r.engine().input().keyDown(sl::Key::R);
+  r.step();
+  r.engine().input().keyUp(sl::Key::R);
+  r.step();
+  EXPECT_EQ(r.engine().scene().name(), "RideTest");
+  EXPECT_FALSE(BikeController::crashed);
+  EXPECT_TRUE(BikeController::isControllable);
+  EXPECT_FLOAT_EQ(r.engine().time().timeScale(), 1.f);
+  EXPECT_FALSE(hint()->activeSelf());
+}
