@@ -38,9 +38,9 @@ struct Touch {
 class Input {
  public:
   // Reading (behaviours).
-  bool held(Key k) const { return held_[idx(k)]; }
-  bool pressed(Key k) const { return pressed_[idx(k)]; }
-  bool released(Key k) const { return released_[idx(k)]; }
+  bool held(Key k) const { return !keysCaptured_ && held_[idx(k)]; }
+  bool pressed(Key k) const { return !keysCaptured_ && pressed_[idx(k)]; }
+  bool released(Key k) const { return !keysCaptured_ && released_[idx(k)]; }
   bool held(std::string_view name) const { return held(keyFromName(name)); }
   bool pressed(std::string_view name) const { return pressed(keyFromName(name)); }
   bool released(std::string_view name) const { return released(keyFromName(name)); }
@@ -74,6 +74,10 @@ class Input {
   void mouseButton(int button, bool down);
   /// Clears the per-frame pressed/released flags and ended touches; called by the engine after each frame.
   void endFrame();
+  /// While captured (a full-screen ad has the keyboard) every key reads as up; the keys'
+  /// state is still kept, so a key held through it reads held again afterwards.
+  void setKeysCaptured(bool on) { keysCaptured_ = on; }
+  bool keysCaptured() const { return keysCaptured_; }
 
  private:
   static size_t idx(Key k) { return size_t(k) < size_t(Key::Count) ? size_t(k) : 0; }
@@ -84,6 +88,7 @@ class Input {
   bool multiTouch_ = false;
   glm::vec2 mouse_{0}, mouseDelta_{0};
   std::array<bool, 3> mouseHeld_{}, mousePressed_{}, mouseReleased_{};
+  bool keysCaptured_ = false;
 };
 
 }  // namespace sl

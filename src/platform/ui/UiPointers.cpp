@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/UiOverlay.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace sl {
@@ -19,6 +20,10 @@ UiSystem::Finger* UiSystem::finger(int id) {
 }
 
 void UiSystem::fingerDown(int id, glm::vec2 p, bool scripted) {
+  if (UiOverlay* ov = sceneOverlay(scene_); ov && ov->pointerDown(id, p)) {
+    fingers_.push_back({id, {}, scripted});  // the overlay has it; it holds no control here
+    return;
+  }
   const Hit* h = hitAt(p);
   std::weak_ptr<UiControl> held;
   if (!h) {
@@ -46,14 +51,18 @@ void UiSystem::fingerUp(int id, glm::vec2 p) {
   auto c = it->control.lock();
   fingers_.erase(it);  // first, so a handler that looks at fingers sees it lifted
   if (c) c->pointerUp(id, p);
+  if (UiOverlay* ov = sceneOverlay(scene_)) ov->pointerUp(id, p);
 }
 
 void UiSystem::handlePointers() {
   // Controls hidden, disabled or gone since the finger went down let go without a click;
-  // scripted fingers have nothing else to do and go with them.
+  // scripted fingers have nothing else to do and go with them. Under a modal overlay every
+  // control lets go.
+  const UiOverlay* ov = sceneOverlay(scene_);
+  const bool modal = ov && ov->modal();
   for (size_t i = 0; i < fingers_.size(); ++i) {
     auto c = fingers_[i].control.lock();
-    if (!c || (c->isActiveAndEnabled() && c->layoutStamp_ == stamp_)) continue;
+    if (!c || (!modal && c->isActiveAndEnabled() && c->layoutStamp_ == stamp_)) continue;
     fingers_[i].control.reset();
     c->pointerCancel(fingers_[i].id);
   }
@@ -121,7 +130,7 @@ void UiSystem::handlePointers() {
     fingerMove(kMouse, m);
   }
 
-  UiControl* over = mouseSeen_ && !finger(kMouse) ? controlAt(m) : nullptr;
+  UiControl* over = mouseSeen_ && !finger(kMouse) && !(ov && ov->modal()) ? controlAt(m) : nullptr;
   if (over) hovered_ = std::static_pointer_cast<UiControl>(over->shared_from_this());
   else hovered_.reset();
 }
