@@ -56,8 +56,12 @@ void Animation::apply(float t) {
     o.setLocalPosition(glm::mix(*keys[a].position, *keys[b].position, eased(f)));
   if (bracket(keys, t, [](const AnimationKey& k) { return k.rotation.has_value(); }, a, b, f))
     o.setLocalRotation(glm::slerp(quatFromEuler(*keys[a].rotation), quatFromEuler(*keys[b].rotation), eased(f)));
-  if (bracket(keys, t, [](const AnimationKey& k) { return k.scale.has_value(); }, a, b, f))
-    o.setLocalScale(glm::mix(*keys[a].scale, *keys[b].scale, eased(f)));
+  if (bracket(keys, t, [](const AnimationKey& k) { return k.scale.has_value(); }, a, b, f)) {
+    glm::vec3 s = glm::mix(*keys[a].scale, *keys[b].scale, eased(f));
+    o.setLocalScale(s);
+    // The UI ignores an object's own scale; a UI element pops in through its own.
+    if (auto* ui = o.get<UiElement>()) ui->scale = s.x;
+  }
   if (bracket(keys, t, [](const AnimationKey& k) { return k.alpha.has_value(); }, a, b, f))
     if (auto* ui = o.get<UiElement>()) ui->alpha = *keys[a].alpha + (*keys[b].alpha - *keys[a].alpha) * eased(f);
 }

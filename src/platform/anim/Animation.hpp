@@ -1,7 +1,8 @@
 #pragma once
 // Keyframed motion of an object: local position, rotation and scale, and the alpha of its
-// UI element. It plays from the start each time it is enabled, once or looping, in scaled
-// game time (a falling bridge, a swinging barrier, a panel sliding in).
+// UI element (a scale key also scales a UI element, by its x). It plays from the start
+// each time it is enabled, once or looping, in scaled game time (a falling bridge, a
+// swinging barrier, a panel sliding in, a star popping in).
 #include <optional>
 #include <string>
 #include <vector>
