@@ -8,26 +8,12 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
+#include "app/RunGame.hpp"
+#include "platform/app/CommandLine.hpp"
 #include "core/TempAssets.hpp"
 
-namespace {
-struct Outcome {
-  int code;
-  std::string err;
-};
-
-Outcome run(const std::string& args) {
-  auto errFile = std::filesystem::temp_directory_path() / "sl-cli-err.txt";
-  std::string cmd = std::string(SL_GAME_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
-  int rc = std::system(cmd.c_str());
-  std::ifstream in(errFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ss.str()};
-}
-}  // namespace
+using sltest::Outcome;
 
 TEST(CommandLine, BadFlagsAndRefusedScenesExitNonZeroWithOneReason) {
   sltest::TempAssets assets;
@@ -44,7 +30,7 @@ TEST(CommandLine, BadFlagsAndRefusedScenesExitNonZeroWithOneReason) {
       {"help", "--help", 0, ""},
   };
   for (const auto& c : cases) {
-    Outcome r = run(c.args);
+    Outcome r = sltest::runGame(c.args, assets.root());
     EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
   }
@@ -53,8 +39,9 @@ TEST(CommandLine, BadFlagsAndRefusedScenesExitNonZeroWithOneReason) {
 TEST(CommandLine, HeadlessRunDumpsRunStateAndSavedKeys) {
   sltest::TempAssets assets;
   auto dump = assets.root() / "state.json";
-  Outcome r = run("--headless --scene RideTest --frames 30 --data-dir " + (assets.root() / "data").string() +
-              " --dump-state " + dump.string());
+  Outcome r = sltest::runGame("--headless --scene RideTest --frames 30 --data-dir " + (assets.root() / "data").string() +
+                                  " --dump-state " + dump.string(),
+                              assets.root());
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(assets.root() / "data" / "progress.db"));
   EXPECT_TRUE(std::filesystem::exists(assets.root() / "data" / "stuntline.log"));
@@ -64,4 +51,33 @@ TEST(CommandLine, HeadlessRunDumpsRunStateAndSavedKeys) {
   EXPECT_EQ(j["frames"], 30);
   EXPECT_EQ(j["runState"]["BikeController.isControllable"], true);
   EXPECT_TRUE(j["saved"].is_object());
+}
+
+TEST(CommandLine, GoodValuesKeepTheirMeaning) {
+  std::string err;
+  auto o = sl::parseCommandLine({"stuntline", "--level", "29", "--no-ads", "--frames", "900", "--frame-time",
+                                 "0.0166667", "--size", "2400x1080", "--seed", "18446744073709551615", "--scene",
+                                 "Ride_Test-2"},
+                                err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->level, 29);
+  EXPECT_TRUE(o->noAds);
+  EXPECT_EQ(o->frames, 900);
+  EXPECT_DOUBLE_EQ(o->frameTime, 0.0166667);
+  EXPECT_TRUE(o->fixedFrameTime);
+  EXPECT_EQ(o->width, 2400);
+  EXPECT_EQ(o->height, 1080);
+  EXPECT_EQ(o->seed, 18446744073709551615ull);
+  EXPECT_EQ(o->scene, "Ride_Test-2");
+  auto plain = sl::parseCommandLine({"stuntline", "--level", "0"}, err);
+  ASSERT_TRUE(plain) << err;
+  EXPECT_EQ(plain->level, 0);
+  EXPECT_FALSE(plain->noAds);
+  EXPECT_EQ(plain->frames, -1) << "no --frames: run until quit";
+}
+
+TEST(CommandLine, HelpListsEveryExitCode) {
+  const std::string help = sl::usage();
+  for (const char* code : {"  0 ", "  2 ", "  3 ", "  4 ", "  5 ", "  134 "})
+    EXPECT_NE(help.find(std::string("\n") + code), std::string::npos) << "exit code" << code;
 }

@@ -32,13 +32,29 @@ class Screenshot {
   std::vector<unsigned char> pixels;
 };
 
-std::filesystem::path shoot(const std::string& size, const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "sl-display-test";
-  std::filesystem::create_directories(dir);
-  auto png = dir / name;
-  std::filesystem::remove(png);
+// Each shot gets its own folder (picture and data), so the tests can run side by side.
+class ShotFolder {
+ public:
+  ShotFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "sl-display-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dir_ = tmpl;
+  }
+  ~ShotFolder() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+std::filesystem::path shoot(const ShotFolder& folder, const std::string& size, const std::string& name) {
+  EXPECT_FALSE(folder.dir().empty()) << "no temporary folder";
+  auto png = folder.dir() / name;
   std::string cmd = std::string(SL_GAME_BINARY) + " --scene Showcase --frames 30 --size " + size +
-                    " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + " 2>/dev/null";
+                    " --data-dir " + (folder.dir() / "data").string() + " --screenshot " + png.string() +
+                    " 2>/dev/null";
   int rc = std::system(cmd.c_str());
   EXPECT_EQ(rc, 0) << cmd;
   return png;
@@ -53,7 +69,8 @@ bool haveDisplay() {
 
 TEST(ShowcaseScreenshot, SkyGroundButtonAndNoHiddenPanel) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
-  Screenshot s(shoot("1280x720", "showcase.png"));
+  ShotFolder folder;
+  Screenshot s(shoot(folder, "1280x720", "showcase.png"));
   ASSERT_EQ(s.w, 1280);
   ASSERT_EQ(s.h, 720);
   Rgb sky = s.at(640, 6);
@@ -71,7 +88,8 @@ TEST(ShowcaseScreenshot, SkyGroundButtonAndNoHiddenPanel) {
 
 TEST(ShowcaseScreenshot, PhoneShapedWindowKeepsCornersAnchored) {
   if (!haveDisplay()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
-  Screenshot s(shoot("2400x1080", "showcase-phone.png"));
+  ShotFolder folder;
+  Screenshot s(shoot(folder, "2400x1080", "showcase-phone.png"));
   ASSERT_EQ(s.w, 2400);
   ASSERT_EQ(s.h, 1080);
   // The pause button (top-left corner, light grey) and the panel (right edge, dark navy).

@@ -108,6 +108,9 @@ bool InputScript::load(const std::filesystem::path& file, std::string& error) {
 
 void InputScript::apply(double sceneTime, Input& input, PointerTarget* pointer) {
   while (next_ < events_.size() && events_[next_].time <= sceneTime + 1e-9) {
+    // A frame reports at most kMaxTouches touches (lifted ones stay listed until it ends);
+    // further fingers wait for the next frame, so no frame's work grows with the script.
+    if (events_[next_].verb == "touch-down" && input.touches().size() >= kMaxTouches) break;
     const InputEvent& e = events_[next_++];
     const std::string& v = e.verb;
     if (v == "key-down") input.keyDown(keyFromName(e.name));
