@@ -41,7 +41,8 @@ struct GameHooks {
   std::function<std::string(const Options&)> firstScene;
 };
 
-/// Runs the game; returns the process exit code (0 normal end, 2 bad flag, 3 refused scene).
+/// Runs the game; returns the process exit code (0 normal end, 2 bad flag or input script,
+/// 3 refused scene, 4 no screenshot, 5 no state dump; see ExitCode in CommandLine.hpp).
 int runApp(int argc, char** argv, const GameHooks& hooks);
 
 /// Where the assets are: --assets, else $SL_ASSETS, else next to the binary, else the source tree.
