@@ -174,7 +174,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
   InputScript& script = run->script;
   if (!opt.inputScript.empty() && !script.load(opt.inputScript, error)) {
-    std::fprintf(stderr, "stuntline: %s\n", error.c_str());
+    std::fprintf(stderr, "stuntline: --input %s\n", error.c_str());
     return 2;
   }
 
