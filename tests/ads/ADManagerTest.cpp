@@ -94,6 +94,7 @@ struct GamePlayCase {
   bool videoReady;
   bool interstitialLoaded;
   std::vector<std::string> calls;
+  friend void PrintTo(const GamePlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GamePlayTest : public AdsTest, public ::testing::WithParamInterface<GamePlayCase> {};
@@ -151,6 +152,7 @@ struct ResultCase {
   sl::ShowResult result;
   bool before;
   bool after;
+  friend void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RewardedResultTest : public AdsTest, public ::testing::WithParamInterface<ResultCase> {};

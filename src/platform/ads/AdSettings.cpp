@@ -1,6 +1,7 @@
 #include "platform/ads/AdSettings.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,12 @@
 
 namespace sl {
 namespace {
+
+std::string num(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
 
 std::string shown(const nlohmann::json& j) {
   std::string s = j.dump();
@@ -28,7 +35,7 @@ struct Reader {
     auto it = obj.find(key);
     if (it == obj.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-      problems.push_back(at + key + ": expected a number from " + shown(lo) + " to " + shown(hi) + ", got " + shown(*it));
+      problems.push_back(at + key + ": expected a number from " + num(lo) + " to " + num(hi) + ", got " + shown(*it));
       return;
     }
     out = it->get<double>();
