@@ -29,3 +29,15 @@ echo "showcase_render_setup_cpu_ms $(awk '$1 == "render_setup_cpu_ms" {print $2}
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
   echo "showcase_fps_1280x720_2cores $(median_fps taskset -c 0,1 env LP_NUM_THREADS=2) fps"
 fi
+level_fps() {  # prefix... : level 0 ridden at full throttle in a 1280x720 window; its frame rate
+  local data ride
+  data=$(mktemp -d)
+  ride="$data/throttle.txt"
+  echo "0.0 key-down up" >"$ride"
+  "$@" ./build/stuntline --level 0 --input "$ride" --size 1280x720 --frames 330 --fps --data-dir "$data" 2>/dev/null |
+    awk '$1 == "fps" {print $2}' || true
+  rm -rf "$data"
+}
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
+  echo "level_fps_1280x720_2cores $(for _ in 1 2 3; do level_fps taskset -c 0,1 env LP_NUM_THREADS=2; done | sort -n | sed -n 2p) fps"
+fi

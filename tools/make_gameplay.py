@@ -62,16 +62,14 @@ def look_at(eye, target):
 # ---------------------------------------------------------------- environments
 
 def tree(name, x, z, s, rng):
-    """A low-poly tree: a trunk and two or three cones of foliage."""
-    greens = ["#2f8f46", "#3a9d4f", "#2a7d3f", "#4aa85a"]
-    g = rng.choice(greens)
-    kids = [obj("trunk", [mesh("cylinder", "#7a5232", radius=0.35 * s, height=3 * s, axis="y", segments=8)],
-                position=[0, 1.5 * s, 0])]
+    """A low-poly tree: a trunk and two or three cones of foliage. One set of meshes for every
+    tree (the size is the object's scale), so the renderer draws them all instanced."""
+    g = rng.choice(["#2f8f46", "#3a9d4f", "#2a7d3f"])
+    kids = [obj("trunk", [mesh("cylinder", "#7a5232", radius=0.35, height=3, axis="y", segments=8)], position=[0, 1.5, 0])]
     for i in range(2 + int(rng.random() < 0.5)):
-        kids.append(obj("leaves%d" % i, [mesh("capsule", g, radius=(2.1 - 0.5 * i) * s, height=(3.2 - 0.6 * i) * s * 1.3,
-                                              axis="y", segments=8, specular=0.05)],
-                        position=[0, (3.6 + 1.5 * i) * s, 0]))
-    return obj(name, children=kids, position=[round(x, 2), -0.2, round(z, 2)])
+        kids.append(obj("leaves%d" % i, [mesh("capsule", g, radius=2.1 - 0.5 * i, height=(3.2 - 0.6 * i) * 1.3,
+                                              axis="y", segments=8, specular=0.05)], position=[0, 3.6 + 1.5 * i, 0]))
+    return obj(name, children=kids, position=[round(x, 2), -0.2, round(z, 2)], scale=round(s, 2))
 
 
 def forest():
@@ -92,7 +90,7 @@ def forest():
     n = 0
     for x in range(-60, 1000, 9):
         for row, (zmin, zmax) in enumerate([(-26, -34), (-40, -60)]):
-            if rng.random() < 0.25:
+            if rng.random() < (0.3 if row == 0 else 0.55):
                 continue
             kids.append(tree("Tree%d" % n, x + rng.uniform(-3, 3), rng.uniform(zmax, zmin), rng.uniform(0.8, 1.5), rng))
             n += 1
@@ -121,10 +119,10 @@ def sky_world():
     for x in range(-120, 1150, 26):
         for z, y, s in [(-30, -34, 1.0), (-75, -28, 1.4), (8, -40, 0.8), (-140, -22, 2.0)]:
             r = rng.uniform(9, 16) * s
-            kids.append(obj("Cloud%d" % n, [mesh("sphere", rng.choice(["#ffffff", "#f4f7fb", "#eef2f8"]), radius=r, segments=12,
-                                                 specular=0.0, shading="lit")],
+            kids.append(obj("Cloud%d" % n, [mesh("sphere", rng.choice(["#ffffff", "#f4f7fb"]), radius=1, segments=12,
+                                                 specular=0.0)],
                             position=[round(x + rng.uniform(-8, 8), 1), round(y + rng.uniform(-3, 3), 1), round(z + rng.uniform(-6, 6), 1)],
-                            scale=[1.6, 0.45, 1.0]))
+                            scale=[round(1.6 * r, 2), round(0.45 * r, 2), round(r, 2)]))
             n += 1
     for i in range(18):
         x = -60 + i * 62 + rng.uniform(-15, 15)
@@ -309,10 +307,12 @@ def game_manager():
 def materials():
     kids = [
         obj("ForestSky", [{"type": "SkyMaterial", "preset": "day", "top": "#2f7fe0", "horizon": "#bfe6f7",
-                           "hillsNear": "#3f9a55", "hillsFar": "#8cc0d8"}]),
+                           "hillsNear": "#3f9a55", "hillsFar": "#8cc0d8",
+                           # Fog far out: the route strip's markers lie hundreds of metres along x from its camera.
+                           "fogStart": 260, "fogEnd": 900}]),
         obj("HighSky", [{"type": "SkyMaterial", "preset": "day", "top": "#1d4fb8", "horizon": "#d9ecfb", "bottom": "#f4f8fc",
                          "hills": False, "cloudsBottom": -60, "cloudsTop": 25, "cloudCoverage": 0.6,
-                         "fogStart": 90, "fogEnd": 520}]),
+                         "fogStart": 260, "fogEnd": 900}]),
         obj("HurdleHit", [{"type": "PaintMaterial", "texture": {"color": "#ff3b30"}}]),
     ]
     for i, b in enumerate(BIKES):

@@ -1,12 +1,17 @@
 #include "platform/app/SdlFrontend.hpp"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/app/CommandLine.hpp"
+#include "platform/app/WebProbe.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
@@ -41,8 +46,17 @@ class SdlFrontend final : public Frontend {
     engine.sceneLoadedHooks.push_back([this](Engine&) { resized(); });
     engine.afterFrameHooks.push_back([this](Engine& e) { draw(e); });
     last_ = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    emscripten_set_deviceorientation_callback(this, EM_FALSE, &SdlFrontend::onOrientation);
+    installWebProbe(engine);
+#endif
   }
-  ~SdlFrontend() override { engine_.setService<RenderTarget>(nullptr); }
+  ~SdlFrontend() override {
+#ifdef __EMSCRIPTEN__
+    emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, nullptr);
+#endif
+    engine_.setService<RenderTarget>(nullptr);
+  }
 
   bool pumpEvents(Engine& engine) override {
     SDL_Event e;
@@ -89,6 +103,16 @@ class SdlFrontend final : public Frontend {
   void setOverlay(bool on) { target_.debugOverlay = on; }
 
  private:
+#ifdef __EMSCRIPTEN__
+  // A phone's tilt in a browser: gravity along the device's x axis (its short side), in g, from
+  // the orientation angles; flat is 0, right edge down is +1, as a phone's accelerometer reads.
+  static EM_BOOL onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    static_cast<SdlFrontend*>(self)->input_.setTiltSetting(float(std::cos(e->beta * kDeg) * std::sin(e->gamma * kDeg)));
+    return EM_FALSE;
+  }
+#endif
+
   void resized() {
     glm::ivec2 px = window_->drawableSize();
     target_.size = px;

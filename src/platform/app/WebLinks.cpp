@@ -1,7 +1,11 @@
 #include "platform/app/WebLinks.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -11,7 +15,9 @@
 
 #include "platform/core/Log.hpp"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace sl {
 
@@ -53,6 +59,11 @@ bool openLink(const std::filesystem::path& assets, std::string_view name) {
     log::warn("refusing to open link \"", name, "\": not a plain http(s) address");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the page opens it in a new tab that gets no handle on the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  return true;
+#else
   const char* opener = std::getenv("SL_URL_OPENER");
   std::string prog = opener && *opener ? opener : "xdg-open";
   char* argv[] = {prog.data(), url.data(), nullptr};
@@ -64,6 +75,7 @@ bool openLink(const std::filesystem::path& assets, std::string_view name) {
   int status = 0;
   waitpid(pid, &status, 0);  // xdg-open hands the address to the browser and returns
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace sl

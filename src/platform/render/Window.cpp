@@ -11,10 +11,17 @@ namespace sl::gfx {
 namespace {
 
 void requestContext(int samples) {
+#ifdef __EMSCRIPTEN__
+  // In a browser: OpenGL ES 3.0, which is WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -52,6 +59,11 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         w->software_ = renderer.find("llvmpipe") != std::string::npos ||
                        renderer.find("softpipe") != std::string::npos ||
                        renderer.find("SwiftShader") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+        // A browser names no rasteriser ("WebKit WebGL"), and phones are slow: take the cheap
+        // settings (no multisampling, no shadow map) unless asked otherwise.
+        w->software_ = true;
+#endif
         // On software GL automatic multisampling is not worth its cost: start again without.
         if (!(config.msaa < 0 && w->software_ && samples > 0)) break;
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w->context_));
@@ -67,7 +79,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-  if (epoxy_gl_version() < 33) {
+  if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) {
     log::warn("render: OpenGL ", epoxy_gl_version(), " is older than 3.3");
     return nullptr;
   }

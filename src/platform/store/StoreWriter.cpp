@@ -7,6 +7,10 @@
 
 #include "platform/core/Log.hpp"
 
+#ifdef SL_STORE_INLINE
+#include <emscripten.h>
+#endif
+
 namespace sl::kvstore {
 
 namespace {
@@ -19,10 +23,18 @@ constexpr std::chrono::milliseconds kRetryPause{200};
 Writer::Writer(DbHandle db, std::vector<std::string> knownKeys, std::string label)
     : db_(std::move(db)), label_(std::move(label)), names_(std::move(knownKeys)) {
   pendingPos_.assign(names_.size(), kNone);
+#ifndef SL_STORE_INLINE
   thread_ = std::thread([this] { run(); });
+#endif
 }
 
 Writer::~Writer() {
+#ifdef SL_STORE_INLINE
+  if (!pending_.empty()) writeInline();
+  finalize();
+  db_.reset();
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -41,10 +53,17 @@ void Writer::submit(std::span<const Change> changes, std::vector<std::string>& n
     ++submitted_;
   }
   newKeys.clear();
+#ifdef SL_STORE_INLINE
+  writeInline();
+#endif
   wake_.notify_one();
 }
 
 void Writer::waitIdle() {
+#ifdef SL_STORE_INLINE
+  if (!pending_.empty()) writeInline();  // a batch that failed before gets one more try
+  return;
+#endif
   std::unique_lock lock(mutex_);
   const std::uint64_t target = submitted_;
   done_.wait(lock, [&] { return finished_ >= target; });
@@ -61,42 +80,63 @@ void Writer::mergeLocked(const Change& c) {
   }
 }
 
+void Writer::takePendingLocked() {
+  // Swap rather than copy: both vectors keep their capacity, so steady play allocates nothing.
+  batch_.clear();
+  std::swap(batch_, pending_);
+  for (const Change& c : batch_) pendingPos_[c.id] = kNone;
+  for (std::string& key : pendingKeys_) names_.push_back(std::move(key));
+  pendingKeys_.clear();
+}
+
+bool Writer::writeTaken() {
+  std::string error;
+  const bool ok = commit(batch_, error);
+  if (!ok && !failing_) {
+    sl::log::error("saved progress ", label_, ": cannot write (", error,
+                   "); keeping changes in memory and retrying");
+  } else if (ok && failing_) {
+    sl::log::info("saved progress ", label_, ": writing again");
+  }
+  failing_ = !ok;
+  return ok;
+}
+
+void Writer::settleLocked(bool ok, std::uint64_t frame, std::uint64_t seq) {
+  if (ok) {
+    durable_.store(frame, std::memory_order_release);
+  } else {
+    // Put the batch back under anything newer that arrived meanwhile; the next try takes both.
+    for (const Change& c : batch_) {
+      if (pendingPos_[c.id] == kNone) mergeLocked(c);
+    }
+  }
+  finished_ = seq;
+}
+
+#ifdef SL_STORE_INLINE
+void Writer::writeInline() {
+  takePendingLocked();
+  const bool ok = writeTaken();
+  settleLocked(ok, pendingFrame_, submitted_);
+  // The browser keeps files in memory; the page copies them to IndexedDB soon after.
+  if (ok) EM_ASM({ if (Module.persistProgress) Module.persistProgress(); });
+}
+#endif
+
 void Writer::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
     if (pending_.empty()) break;  // stopping, and everything is written
 
-    // Swap rather than copy: both vectors keep their capacity, so steady play allocates nothing.
-    batch_.clear();
-    std::swap(batch_, pending_);
-    for (const Change& c : batch_) pendingPos_[c.id] = kNone;
-    for (std::string& key : pendingKeys_) names_.push_back(std::move(key));
-    pendingKeys_.clear();
+    takePendingLocked();
     const std::uint64_t seq = submitted_;
     const std::uint64_t frame = pendingFrame_;
     lock.unlock();
-
-    std::string error;
-    const bool ok = commit(batch_, error);
-    if (!ok && !failing_) {
-      sl::log::error("saved progress ", label_, ": cannot write (", error,
-                     "); keeping changes in memory and retrying");
-    } else if (ok && failing_) {
-      sl::log::info("saved progress ", label_, ": writing again");
-    }
-    failing_ = !ok;
-
+    const bool ok = writeTaken();
     lock.lock();
-    if (ok) {
-      durable_.store(frame, std::memory_order_release);
-    } else {
-      // Put the batch back under anything newer that arrived meanwhile; the next try takes both.
-      for (const Change& c : batch_) {
-        if (pendingPos_[c.id] == kNone) mergeLocked(c);
-      }
-    }
-    finished_ = seq;
+    settleLocked(ok, frame, seq);
     done_.notify_all();
     if (!ok) {
       if (stop_) break;

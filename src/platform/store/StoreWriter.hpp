@@ -16,6 +16,12 @@
 
 struct sqlite3_stmt;
 
+// Without threads (a browser build without them) every batch is written at once on the frame's
+// thread, by the same steps the writer thread takes.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define SL_STORE_INLINE 1
+#endif
+
 namespace sl::kvstore {
 
 /// One changed value on its way to the writer thread; id names the key (see Writer).
@@ -45,6 +51,10 @@ class Writer {
 
  private:
   void run();
+  void takePendingLocked();  // pending_ becomes batch_
+  bool writeTaken();         // commits batch_, logging a change between failing and writing
+  void settleLocked(bool ok, std::uint64_t frame, std::uint64_t seq);
+  void writeInline();
   bool commit(const std::vector<Change>& batch, std::string& error);
   bool prepare(std::string& error);
   void finalize();

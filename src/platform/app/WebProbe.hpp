@@ -1,0 +1,11 @@
+#pragma once
+// What a browser page (and the browser test) can ask the running game: where a named button is
+// on the page, the scene's name and the saved progress. Only the browser build answers.
+namespace sl {
+
+class Engine;
+
+/// Makes the engine the one the page's questions are about (the browser build's frontend calls it).
+void installWebProbe(Engine& engine);
+
+}  // namespace sl
