@@ -104,6 +104,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, glm::vec2 windowPx) {
         case SDL_CONTROLLER_BUTTON_A: k = Key::Space; break;
         case SDL_CONTROLLER_BUTTON_B: k = Key::Backspace; break;  // "back" in menus
         case SDL_CONTROLLER_BUTTON_START: k = Key::Escape; break;
+        case SDL_CONTROLLER_BUTTON_Y: k = Key::R; break;  // restart, like R
         case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
