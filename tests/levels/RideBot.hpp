@@ -57,7 +57,10 @@ class Terrain {
       if (!o.activeInHierarchy() || o.layer() == sl::phys::layers::kMotorcycle || o.layer() == sl::phys::layers::kRagdoll)
         return;
       const glm::mat4& m = o.worldMatrix();
-      if (auto* c = o.get<sl::MeshCollider>(); c && c->enabled() && !c->isTrigger && c->triangles.empty()) {
+      // Only what stands in the track's plane (z = 0): scenery far behind has colliders too.
+      const float z = o.position().z;
+      if (auto* c = o.get<sl::MeshCollider>();
+          c && c->enabled() && !c->isTrigger && c->triangles.empty() && std::abs(z) < c->depth / 2) {
         std::vector<glm::vec2> line;
         for (auto& p : c->profile) {
           glm::vec4 w = m * glm::vec4(p.x, p.y, 0, 1);
@@ -68,6 +71,7 @@ class Terrain {
       if (auto* b = o.get<sl::BoxCollider>(); b && b->enabled() && !b->isTrigger && o.up().y > 0.995f) {
         glm::vec3 c = glm::vec3(m * glm::vec4(b->center, 1));
         glm::vec3 half = b->size * o.localScale() * 0.5f;
+        if (std::abs(c.z) > half.z) return;
         lines_.push_back({{c.x - half.x, c.y + half.y}, {c.x + half.x, c.y + half.y}});
       }
     });
@@ -171,6 +175,7 @@ class Session {
     auto* rb = body();
     if (!rb) return;
     sl::Scene& s = engine_.scene();
+    float before = res_.x;  // a fail reloads the scene at once: where it happened is last frame's x
     res_.x = rb->object().position().x;
     res_.flips = BikeController::flipcount;
     if (s.findFirst<BodyTrigger>()) {
@@ -182,7 +187,12 @@ class Session {
       probe(s);
     }
     if (res_.finished && time() - res_.time > 1.0) { over_ = true; res_.why = "finished"; }
-    if (res_.fails > 0) { over_ = true; res_.why = "failed at x = " + std::to_string(int(res_.x)); }
+    if (res_.fails > 0) {
+      over_ = true;
+      char why[96];
+      std::snprintf(why, sizeof why, "failed near x = %.0f at %.2f s", before, time());
+      res_.why = why;
+    }
   }
 
   void probe(sl::Scene& s) {

@@ -46,6 +46,56 @@ def first_ride():
     return lv.scenery()
 
 
+def big_jump(lv, gap=24.0, land=40.0, land_height=5.0, height=3.75):
+    """The ramp, gap and long landing slope of the test track's big jump: about 2 s of air
+    at full throttle, room for one back flip."""
+    lv.ramp(length=9.5, height=height, top=0.4, surface="wood")
+    lv.gap(gap).landing(land, land_height)
+    return lv
+
+
+@design(15)
+def sky_bridges():
+    """The first sky level: bridges over the void, a see-saw, a drawbridge, a falling bridge
+    and one long jump to a landing slope; checkpoints after each hard spot."""
+    lv = Level(15, "Bridges in the Sky")
+    lv.flat(20).coin().flat(15).hurdle().flat(20)
+    lv.bridge(20).flat(25)
+    lv.crates(2).flat(25).checkpoint().flat(15)
+    lv.seesaw(12, 9).flat(30)
+    lv.barrel(2, ahead=12).flat(10)
+    lv.drawbridge(16, lead=26).flat(30)
+    lv.coin().flat(20).checkpoint().flat(20)
+    lv.bridge(22, falls=True).flat(30)
+    lv.hurdle().flat(40)
+    big_jump(lv, gap=20, land_height=4.5)
+    lv.flat(20).checkpoint().flat(20)
+    lv.fire(ahead=10).flat(25).coin().flat(15).hurdle().flat(30)
+    lv.step(height=0.5, top=8).flat(40)
+    lv.finish()
+    return lv.scenery()
+
+
+@design(21)
+def double_flip():
+    """Two big jumps, each with the air for a back flip (the task asks for two in one ride),
+    with a bridge, a see-saw and crates between them."""
+    lv = Level(21, "Double Back Flip")
+    lv.flat(30).coin().flat(15).hurdle().flat(40)
+    big_jump(lv)
+    lv.flat(20).checkpoint().flat(25)
+    lv.bridge(18).flat(20).crates(2).flat(25)
+    lv.seesaw(12, 9).flat(25)
+    lv.barrel(3, ahead=12).flat(20).coin().flat(20)
+    lv.checkpoint().flat(50)
+    big_jump(lv, gap=26, land_height=5.2)
+    lv.flat(20).checkpoint().flat(20)
+    lv.hurdle().flat(20).fire(ahead=10).flat(20)
+    lv.bridge(20, falls=True).flat(25).coin().flat(40)
+    lv.finish()
+    return lv.scenery()
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(DESIGNS)
     for n in wanted:
