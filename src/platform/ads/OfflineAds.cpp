@@ -15,12 +15,9 @@ OfflineAds::OfflineAds(OfflineAdSettings settings, unsigned long long seed) : se
   placements_.push_back({kRewardedPlacement});
 }
 
-OfflineAds::~OfflineAds() {
-  if (engine_) {
-    if (engine_->service<AdServices>() == &services_) installAdServices(*engine_, nullptr);
-    if (engine_->service<UiOverlay>() == static_cast<UiOverlay*>(this)) engine_->setService<UiOverlay>(nullptr);
-  }
-}
+// The engine's hooks own an installed network and end after everything else of the engine,
+// its services included, so there is nothing left to unregister from.
+OfflineAds::~OfflineAds() = default;
 
 std::shared_ptr<OfflineAds> OfflineAds::install(Engine& engine, OfflineAdSettings settings, unsigned long long seed) {
   auto net = std::make_shared<OfflineAds>(settings, seed);

@@ -8,14 +8,9 @@ std::string req(const AdRequest& r) { return r.empty() ? "" : ", +options"; }
 const char* yes(bool b) { return b ? "yes" : "no"; }
 }  // namespace
 
-ScriptedAds::~ScriptedAds() {
-  if (engine_ && engine_->service<AdServices>() == &services_) installAdServices(*engine_, nullptr);
-}
+ScriptedAds::~ScriptedAds() = default;
 
-void ScriptedAds::install(Engine& engine) {
-  engine_ = &engine;
-  installAdServices(engine, &services_);
-}
+void ScriptedAds::install(Engine& engine) { installAdServices(engine, &services_); }
 
 std::vector<std::string> ScriptedAds::callsStartingWith(const std::string& prefix) const {
   std::vector<std::string> out;

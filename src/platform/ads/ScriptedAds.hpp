@@ -20,7 +20,7 @@ class ScriptedAds final : public BannerNetwork, public VideoNetwork {
   ScriptedAds(const ScriptedAds&) = delete;
   ScriptedAds& operator=(const ScriptedAds&) = delete;
 
-  /// Makes this double the engine's ad networks (until it goes).
+  /// Makes this double the engine's ad networks; it must outlive the engine.
   void install(Engine& engine);
 
   // What the test sets.
@@ -70,7 +70,6 @@ class ScriptedAds final : public BannerNetwork, public VideoNetwork {
   std::vector<RewardListener> listeners_;
   ResultCallback pending_;
   int next_ = 0;
-  Engine* engine_ = nullptr;
   AdServices services_{this, this};
 };
 
