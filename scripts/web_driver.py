@@ -199,11 +199,13 @@ def ride(b, seconds):
 
 # --- the two jobs --------------------------------------------------------------------------------
 def test(b, url, args):
+    if args.query:
+        url += "?" + args.query
     b.call("Page.navigate", session=True, url=url)
     started(b)
     print(f"web-test: first frame after {b.js('window.stuntline.firstFrameMs'):.0f} ms, scene {scene(b)}")
     b.screenshot(os.path.join(args.out, "web-menu.png"))
-    for name in args.path.split(","):
+    for name in filter(None, args.path.split(",")):
         at = button(b, name)
         print(f"web-test: clicking {name} at ({at['x']:.0f}, {at['y']:.0f}) in {scene(b)}")
         b.click(at["x"], at["y"])
@@ -217,19 +219,24 @@ def test(b, url, args):
     print(f"web-test: rode level 0 for {args.ride:.0f} s at {fps:.0f} frames per second")
     b.screenshot(os.path.join(args.out, "web-level0.png"))
 
-    before = saved(b)
-    if not before:
+    first = saved(b)
+    if not first:
         raise Fail("nothing was saved after riding level 0")
     b.wait_for("Module.persistedCount > 0", "the progress to reach IndexedDB", timeout=20)
     time.sleep(1.0)  # the last copy to IndexedDB finishes
+    before = saved(b)
+    # Keys the game rewrites every frame (a running timer) change in the new run too: compare
+    # the values that held still for that second, and ask every key to be there.
+    steady = {k: v for k, v in before.items() if first.get(k) == v}
     b.call("Page.reload", session=True)
     b.wait_for("!window.stuntline || window.stuntline.frames === 0", "the reload to begin", timeout=20)
     started(b)
     after = saved(b)
-    lost = {k: v for k, v in before.items() if after.get(k) != v}
+    lost = {k: v for k, v in steady.items() if after.get(k) != v}
+    lost.update({k: before[k] for k in before if k not in after})
     if lost:
         raise Fail(f"saved progress lost across the reload: {lost} (after: {after})")
-    print(f"web-test: {len(before)} saved keys kept across the reload")
+    print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value)")
 
 
 def bench(b, url, args):
@@ -255,6 +262,7 @@ def main():
     p.add_argument("--build", default=os.path.join(ROOT, "build-web"))
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
     p.add_argument("--path", default="Play,LevelButton0", help="buttons to click from the menu, in order")
+    p.add_argument("--query", default="", help="page flags, e.g. level=0 (start riding at once)")
     p.add_argument("--scene", default="GamePlay", help="the scene the clicks lead to")
     p.add_argument("--ride", type=float, default=6.0, help="seconds to ride")
     p.add_argument("--ride-query", default="level=0", help="page flags of the riding benchmark")
