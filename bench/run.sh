@@ -41,3 +41,7 @@ level_fps() {  # prefix... : level 0 ridden at full throttle in a 1280x720 windo
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
   echo "level_fps_1280x720_2cores $(for _ in 1 2 3; do level_fps taskset -c 0,1 env LP_NUM_THREADS=2; done | sort -n | sed -n 2p) fps"
 fi
+# The browser build's figures, when it has been built (scripts/web-build.sh); never required.
+if [ -f build-web/stuntline.wasm ] && command -v chromium >/dev/null; then
+  scripts/web-bench.sh || echo "web-bench: failed (see above)" >&2
+fi
