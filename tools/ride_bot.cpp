@@ -1,5 +1,5 @@
 // Rides a level headless with the ride bot and stores the ride as an --input script:
-//   ride_bot LEVEL [--scene LevelTest] [--plan FILE] [--out FILE] [--seconds S]
+//   ride_bot LEVEL [--scene GamePlay] [--plan FILE] [--out FILE] [--seconds S]
 // The plan (default tools/levels/plans/levelNN.json) gives the bot its zones:
 //   {"zones": [{"from": 0, "speed": 18}, {"from": 420, "speed": 17, "flips": 1}]}
 // The bot tries its plan at full speed and then a little slower until a ride finishes with
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   char nn[8];
   std::snprintf(nn, sizeof nn, "%02d", level);
   std::string root = std::filesystem::path(ridebot::sourceAssets()).parent_path().string();
-  std::string scene = "LevelTest";
+  std::string scene = "GamePlay";
   std::string plan = root + "/tools/levels/plans/level" + nn + ".json";
   std::string out = root + "/assets/rides/level" + nn + ".txt";
   double seconds = 180;

@@ -57,9 +57,19 @@ void buildGround(sl::Object& root, const LevelData& d) {
     const Segment& s = d.ground[i];
     float lo = s.points.front().y;
     for (auto& q : s.points) lo = std::min(lo, q.y);
-    float bottom = std::isfinite(s.bottom) ? s.bottom : d.theme == "sky" ? lo - 2.5f : std::min(lo - 3.f, kill - 3.f);
+    float bottom = std::isfinite(s.bottom) ? s.bottom : d.theme == "sky" ? lo - 4.0f : std::min(lo - 3.f, kill - 3.f);
     sl::Object& o = child(root, "Ground" + std::to_string(i), {0, 0, 0});
     slab(o, s.points, bottom, kDepth, surfaceLook(s.surface), true);
+    if (s.surface == "stone") {
+      // Rock with a skin of turf, like the floating islands: one thin drawn piece per edge.
+      sl::Object& cap = child(o, "Turf", {0, 0.015f, 0});
+      for (size_t j = 1; j < s.points.size(); ++j) {
+        glm::vec2 a = s.points[j - 1], b = s.points[j];
+        if (b.x - a.x < 1e-3f) continue;
+        sl::Object& e = child(cap, "Edge", {0, 0, 0});
+        slab(e, {a, b}, std::min(a.y, b.y) - 0.35f, kDepth + 0.1f, surfaceLook("grass"), false);
+      }
+    }
     if (d.theme == "forest") {
       // A grass verge behind the ridden strip, a little lower, drawn only.
       sl::Object& v = child(o, "Verge", {0, -0.04f, -kDepth / 2 - 1.5f});

@@ -81,7 +81,7 @@ void boxVolume(sl::Object& o, glm::vec3 size, glm::vec3 center, bool trigger) {
 Look surfaceLook(const std::string& s) {
   if (s == "grass") return {"#6fbf4a", "grass", 0.25f};
   if (s == "wood") return {"#b07a45", "stripes", 0.5f};
-  if (s == "stone") return {"#a7adb6", "strata", 0.12f};
+  if (s == "stone") return {"#8f7f6a", "strata", 0.15f};
   if (s == "metal") return {"#8a94a3", "asphalt", 0.25f};
   return {"#c8874a", "dirt", 0.25f};
 }

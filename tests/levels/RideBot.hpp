@@ -27,6 +27,7 @@
 #include "riding/BikeController.hpp"
 #include "state/RunState.hpp"
 #include "track/BodyTrigger.hpp"
+#include "track/timer.hpp"
 
 #ifndef SL_SOURCE_ASSETS
 #define SL_SOURCE_ASSETS "assets"
@@ -110,6 +111,7 @@ struct Result {
   int fails = 0;
   int flips = 0;
   double time = 0;  // game seconds from the start to the finish
+  float tmer = 0;   // the level timer at the finish (it starts at 1.0)
   float x = 0;      // the bike body's x at the end
   bool probe = true;  // from the probe (no body trigger in the scene)
   std::string why;    // how the ride ended
@@ -182,7 +184,11 @@ class Session {
       res_.probe = false;
       res_.coins = BodyTrigger::Coinss / 50;
       res_.fails = BodyTrigger::mainfail;
-      if (BodyTrigger::finish && !res_.finished) { res_.finished = true; res_.time = time(); }
+      if (BodyTrigger::finish && !res_.finished) {
+        res_.finished = true;
+        res_.time = time();
+        res_.tmer = timer::tmer;
+      }
     } else {
       probe(s);
     }
