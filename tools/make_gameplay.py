@@ -176,13 +176,13 @@ def podium(colors):
 
 
 def end_point(name, fireworks, colors, active=False):
-    eye, target = [-9.0, 3.2, 11.0], [-3.0, 1.6, 0.0]
+    eye, target = [-13.0, 3.4, 11.5], [-5.0, 2.4, 0.0]
     kids = podium(colors) + [obj("EndCam", [{"type": "Camera", "fieldOfView": 48, "farClip": 700}],
                                  position=eye, rotation=look_at(eye, target), active=False)]
     if fireworks:
-        kids.append(obj("Fireworks", children=[
-            obj("Burst%d" % i, [{"type": "ParticleEmitter", "preset": "fireworks", "playOnAwake": True}],
-                position=[x, y, -8]) for i, (x, y) in enumerate([(-6, 9), (2, 12), (8, 10), (-1, 15)])], active=False))
+        kids.append(obj("Fireworks", [{"type": "FireworksShow", "interval": 0.3}], children=[
+            obj("Burst%d" % i, [{"type": "ParticleEmitter", "preset": "fireworks"}],
+                position=[x, y, -7]) for i, (x, y) in enumerate([(-10, 5), (-4, 7.5), (2, 6), (-7, 9)])], active=False))
     return obj(name, children=kids, active=active)
 
 
