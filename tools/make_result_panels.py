@@ -7,10 +7,12 @@ Root "Results" (a full-screen UI root that stays shown, carrying failcomplete) h
                   ticks, the ride's coins, time and fails, "Next"
   CompletePanel2  page two: the stars again with their count, the task, "NextLvl",
                   "Restart", "Levels", "Home"
-  FailPanel       the task, the ride's figures, the coin total, "Checkpoint" (continue for
-                  100 coins), "Restart", "Levels", "Home"
+  FailPanel       the task, the ride's figures, "Checkpoint" (continue for 100 coins),
+                  "Restart", "Levels", "Home"
   PausePanel      the task, "Resume", "Restart", "Home"
-  CoinBar         the coin total, top right (page two)
+  CoinBar         the coin total, top right (page two, the fail panel)
+References starting with "/" are objects of the riding scene: its level set-up
+"/GameManager" and its HUD's time and star displays.
   LoadingPanel    shown while a scene change waits; drawn over everything
 Each button object is named after the name it passes to its dispatcher.
 """
@@ -32,6 +34,8 @@ COINS_FIELDS = ["noCrashTxt", "lvl16_25_26_29", "Mode2_txt", "lvltimetxt", "time
 PAUSE_FIELDS = COINS_FIELDS
 
 GAME = "/GameManager"  # the riding scene's level set-up (gameplay)
+HUD_CLOCK = "/HUD/Clock"  # the riding scene's time display
+HUD_STARS = "/HUD/StarBar"  # the riding scene's star display
 
 
 # ---------------------------------------------------------------- building blocks
@@ -178,7 +182,7 @@ def figures(panel_path, pos):
     base = panel_path + "/Card/Figures"
     fcp = {"type": "failcompletepanel", "coins1": base + "/Coins/Value", "timerr": base + "/Time/Value",
            "failtxt": base + "/Fails/Value",
-           "starbar2": None,  # the ride's star display: set by the riding scene
+           "starbar2": HUD_STARS,
            "coinbar2": "CoinBar"}
     return ui("Figures", "top", pos, (600, 96), [], [
         figure("Coins", "COINS", [], (-204, 0), with_coin=True),
@@ -253,9 +257,11 @@ def complete_page_two():
         [c for c in star_row("StarBar", delay=0.1) if c["name"].startswith("Star")], pivot=(0.5, 0))
     slots = ui("StarSlots", "top", (0, 62), (340, 130), [],
                [c for c in star_row("Slots", lit=False)], pivot=(0.5, 0))
-    count = ui("StarCount", "top", (0, 198), (220, 44), [], [
-        text("Value", "0", "center", (-34, 0), (60, 44), 32, color="Accent", align="right"),
-        text("OfTwo", "of 2 stars", "center", (44, 0), (140, 44), 22, font="regular", color="TextMuted", align="left"),
+    count = ui("StarCount", "top", (0, 200), (230, 46), [{"type": "UiPanel", "style": "plain", "color": "#16203A",
+                                                          "radius": 23, "shadow": False}], [
+        text("Value", "0", "left", (30, 0), (40, 44), 32, pivot=(0, 0.5), color="Accent", align="right"),
+        text("OfTwo", "of 2 stars", "left", (80, 0), (130, 44), 22, pivot=(0, 0.5), font="regular",
+             color="TextMuted", align="left"),
     ], pivot=(0.5, 0))
     content = [
         ribbon("WELL DONE!"),
@@ -277,20 +283,16 @@ def complete_page_two():
 def fail_panel():
     p = "FailPanel"
     lines = task_refs(p + "/Card/Task/Lines", COINS_FIELDS)
-    coins = {"type": "failcompletecoins", "coins": p + "/Card/Wallet/Count"}
+    # The coin bar shows the new total over the fail panel too (the rider's body trigger shows it).
+    coins = {"type": "failcompletecoins", "coins": "CoinBar/Count"}
     coins.update(lines)
-    wallet = ui("Wallet", "top", (0, 290), (300, 44), [], [
-        text("Label", "Your coins", "center", (-50, 0), (160, 40), 22, font="regular", color="TextMuted", align="right"),
-        coin_icon("Coin", "center", (52, 0), (32, 32)),
-        text("Count", "0", "center", (132, 0), (100, 40), 28, color="Accent", align="left"),
-    ], pivot=(0.5, 0))
     # The continue button: a label on the left, the price chip on the right.
     price = ui("Price", "right", (-18, 0), (112, 56), [{"type": "UiPanel", "style": "plain", "color": "#1D2942",
                                                         "radius": 28, "shadow": False}], [
         coin_icon("Coin", "left", (10, 0), (32, 32), pivot=(0, 0.5)),
         text("Amount", "100", "right", (-14, 0), (62, 40), 26, pivot=(1, 0.5), color="Accent", align="right"),
     ], pivot=(1, 0.5))
-    cont = ui("Checkpoint", "top", (0, 350), (440, 100), [
+    cont = ui("Checkpoint", "top", (0, 304), (440, 100), [
         {"type": "UiPanel", "style": "button-primary"},
         {"type": "UiButton", "onClick": call("ButtonFunction", "Checkpoint")}], [
         text("Label", "CONTINUE", "left", (30, 0), (260, 50), 30, pivot=(0, 0.5), shadow=True, align="left"),
@@ -301,22 +303,21 @@ def fail_panel():
              color="TextMuted", pivot=(0.5, 0)),
         task_row("Task", (0, 100)),
         figures(p, (0, 180)),
-        wallet,
         cont,
-        button("Restart", "RETRY", result_call("Restart"), "top", (-224, 466), (210, 92), "button-secondary", "restart"),
-        button("Levels", "LEVELS", result_call("Levels"), "top", (0, 466), (210, 92), "button-secondary", "star"),
-        button("Home", "HOME", result_call("Home"), "top", (224, 466), (210, 92), "button-neutral", "home",
+        button("Restart", "RETRY", result_call("Restart"), "top", (-224, 420), (210, 92), "button-secondary", "restart"),
+        button("Levels", "LEVELS", result_call("Levels"), "top", (0, 420), (210, 92), "button-secondary", "star"),
+        button("Home", "HOME", result_call("Home"), "top", (224, 420), (210, 92), "button-neutral", "home",
                ink="TextDark"),
     ]
     for b in content[-4:]:
         b["components"][0]["pivot"] = [0.5, 0]
     return ui(p, stretch=True, active=False, comps=[coins, {"type": "BannerAds"}],
-              children=[scrim(), card((720, 590), (0, -10), content)])
+              children=[scrim(), card((720, 544), (0, -10), content)])
 
 
 def pause_panel():
     p = "PausePanel"
-    behaviour = {"type": "Pause", "Time": None}  # the ride's time display: set by the riding scene
+    behaviour = {"type": "Pause", "Time": HUD_CLOCK}
     behaviour.update(task_refs(p + "/Card/Task/Lines", PAUSE_FIELDS))
     content = [
         ribbon("PAUSED", "button-secondary"),
@@ -337,10 +338,10 @@ def pause_panel():
 
 
 def coin_bar():
-    return ui("CoinBar", "top-right", (-32, 32), (250, 76), [
+    return ui("CoinBar", "top-right", (-24, 24), (230, 76), [
         {"type": "UiPanel", "style": "panel", "radius": 38}, fade_in(0.3, 0.8)], [
         coin_icon("Coin", "left", (14, 0), (50, 50)),
-        text("Count", "0", "right", (-26, 0), (160, 50), 40, color="Accent", align="right", pivot=(1, 0.5)),
+        text("Count", "0", "right", (-26, 0), (140, 50), 40, pivot=(1, 0.5), color="Accent", align="right"),
     ], active=False, pivot=(1, 0))
 
 
@@ -360,7 +361,7 @@ def results():
     root = ui("Results", stretch=True, comps=[{
         "type": "failcomplete", "Loadingpanel": "LoadingPanel", "completepanel": "CompletePanel",
         "completepanel1": "CompletePanel2", "failpanel": "FailPanel", "coinbar1": "CoinBar",
-        "TimeBar": None}],  # the ride's time display: set by the riding scene
+        "TimeBar": HUD_CLOCK}],
         children=[complete_page_one(), complete_page_two(), fail_panel(), pause_panel(), coin_bar(), loading_panel()])
     return root
 

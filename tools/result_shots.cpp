@@ -73,8 +73,15 @@ void endTheRide(sl::Engine& engine) {
   if (ride.panel == "pause") path = "Results/PausePanel";
   BodyTrigger::finish = ride.panel == "complete";
   if (ride.panel == "pause") engine.time().setTimeScale(0.01f);
+  // What the body trigger and the pause button hide and show around the panels.
+  auto setShown = [&](const char* p, bool on) {
+    if (auto* o = engine.scene().findPath(p)) o->setActive(on);
+  };
+  setShown("HUD/ControlButtons", false);
+  if (ride.panel != "pause") setShown("HUD/Clock", false);
   if (auto* o = engine.scene().findPath(path)) o->setActive(true);
   else sl::log::error("result_shots: the scene has no ", path);
+  if (ride.panel == "fail") setShown("Results/CoinBar", true);  // after the panel, as the body trigger does
 }
 
 }  // namespace
@@ -100,8 +107,9 @@ int main(int argc, char** argv) {
   hooks.firstScene = &stuntline::firstScene;
   hooks.setUp = [](sl::Engine& engine, const sl::Options& opt) {
     stuntline::setUpGame(engine, opt);
-    // Once, on the first scene: the panels' own buttons lead on from there.
-    engine.sceneLoadedHooks.push_back([done = false](sl::Engine& e) mutable {
+    // Once, after the first frame of the first scene (its behaviours have started and set
+    // up the ride): the panels' own buttons lead on from there.
+    engine.afterFrameHooks.push_back([done = false](sl::Engine& e) mutable {
       if (!done) endTheRide(e);
       done = true;
     });

@@ -42,6 +42,7 @@ std::string shippedPrefab() {
 
 const char* kRiding = R"({"objects": [
   {"name": "GameManager", "components": [{"type": "GameplayProbe"}]},
+  {"name": "HUD", "children": [{"name": "Clock"}, {"name": "StarBar"}]},
   {"name": "Results", "prefab": "ResultPanels"}
 ]})";
 
@@ -134,6 +135,7 @@ TEST_F(ShippedPanels, TheFailAndPauseButtonsReachTheRidingScene) {
   click("Resume");
   click("Restart");
   click("Home");
+  EXPECT_FALSE(rig.shownSelf("HUD/Clock")) << "the pause panel hides the ride's time";
   EXPECT_EQ(calls(), (std::vector<std::string>{"Checkpoint", "Resume", "OnRestart", "Home"}));
   EXPECT_EQ(rig.sceneName(), "Riding") << "the pause panel's buttons are the riding scene's to act on";
 }
