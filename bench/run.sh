@@ -13,6 +13,8 @@ for b in build/bench/*; do
 done
 
 . ./scripts/xvfb.sh
+# Process start to the first menu frame in a window, fresh data folder (warm and cold cache).
+python3 bench/launch_bench.py build/stuntline || echo "launch bench: failed" >&2
 showcase() {  # prefix... : runs the 500-object look-book for 300 frames and prints its figures
   local data out
   data=$(mktemp -d)

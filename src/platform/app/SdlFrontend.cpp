@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "platform/app/CommandLine.hpp"
 #include "platform/app/WebProbe.hpp"
@@ -18,6 +19,8 @@
 #include "platform/input/SdlInput.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "platform/render/GLRenderer.hpp"
+#include "platform/render/LaunchClock.hpp"
+#include "platform/render/RenderCache.hpp"
 #include "platform/render/RenderAssets.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Window.hpp"
@@ -43,7 +46,10 @@ class SdlFrontend final : public Frontend {
     };
     engine.setService<RenderTarget>(&target_);
     resized();
-    engine.sceneLoadedHooks.push_back([this](Engine&) { resized(); });
+    engine.sceneLoadedHooks.push_back([this](Engine& e) {
+      log::debug("launch: scene ", e.scene().name(), " loaded (at ", gfx::launch::sinceStart(), " ms)");
+      resized();
+    });
     engine.afterFrameHooks.push_back([this](Engine& e) { draw(e); });
     last_ = std::chrono::steady_clock::now();
 #ifdef __EMSCRIPTEN__
@@ -95,6 +101,10 @@ class SdlFrontend final : public Frontend {
       if (renderer_->screenshot(name)) log::info("screenshot ", name);
     }
     window_->swap();
+    if (!firstShown_) {
+      firstShown_ = true;
+      log::info("first frame drawn ", int(gfx::launch::sinceStart()), " ms after launch");
+    }
   }
 
   bool screenshot(const std::filesystem::path& png) override { return renderer_->screenshot(png); }
@@ -135,6 +145,8 @@ class SdlFrontend final : public Frontend {
                     avgPhysics_, avgSteps_, avgDraw_, renderer_->stats().drawCalls);
       target_.overlayText = buf;
     }
+    std::optional<gfx::launch::Scope> first;
+    if (!firstShown_) first.emplace("first draw");
     if (rs) rs->draw(target_);
     else renderer_->render(gfx::FrameDesc{});
   }
@@ -147,12 +159,15 @@ class SdlFrontend final : public Frontend {
   SdlInput input_;
   std::chrono::steady_clock::time_point last_;
   bool wantShot_ = false;
+  bool firstShown_ = false;
   double avgFrame_ = 0, avgPhysics_ = 0, avgSteps_ = 0, avgDraw_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
+  // What the renderer builds once (glyphs, icons, textures, shader programs) is kept here.
+  gfx::cache::setFolder(gfx::cache::defaultFolder());
   gfx::WindowConfig cfg;
   cfg.width = o.width;
   cfg.height = o.height;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioLibrary.hpp"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/audio/Synth.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/render/RenderCache.hpp"
 
 namespace sl {
 
@@ -40,11 +42,31 @@ bool AudioLibrary::knows(std::string_view name) const {
   return clips_.find(canonicalName(name)) != clips_.end() || isBuiltIn(name);
 }
 
+namespace {
+// A synthesised clip, from the disk cache when a windowed launch made it before (the menu
+// music takes a good part of a launch to make); the recipes are code, so the build is in the key.
+std::vector<float> synthesised(std::string_view name, int rate) {
+  const std::uint64_t key = gfx::cache::Hasher().text("clip 1").value(gfx::cache::programIdentity()).text(name).value(rate).done();
+  if (auto hit = gfx::cache::load("clip", key); hit && hit->size() % sizeof(float) == 0 && !hit->empty()) {
+    std::vector<float> samples(hit->size() / sizeof(float));
+    std::memcpy(samples.data(), hit->data(), hit->size());
+    return samples;
+  }
+  std::vector<float> samples = synth::synthesise(name, rate);
+  if (!gfx::cache::folder().empty()) {
+    std::vector<std::uint8_t> payload(samples.size() * sizeof(float));
+    std::memcpy(payload.data(), samples.data(), payload.size());
+    gfx::cache::store("clip", key, payload);
+  }
+  return samples;
+}
+}  // namespace
+
 const SoundClip* AudioLibrary::find(std::string_view name) {
   const std::string_view key = canonicalName(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
   if (!synth::findClip(key)) return nullptr;
-  const std::vector<float> samples = synth::synthesise(key, device_.sampleRate());
+  const std::vector<float> samples = synthesised(key, device_.sampleRate());
   auto clip = std::make_unique<SoundClip>(device_, samples, device_.sampleRate());
   const SoundClip* raw = clip.get();
   clips_.emplace(std::string(key), std::move(clip));

@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "platform/core/Log.hpp"
+#include "platform/render/LaunchClock.hpp"
+#include "platform/render/RenderCache.hpp"
 
 namespace sl::gfx {
 namespace {
@@ -128,8 +130,54 @@ struct Font::Impl {
     return out;
   }
 
+  // The atlas depends on the font file, the raster settings, the character set and the
+  // rasteriser (this build of the program).
+  std::uint64_t atlasKey() const {
+    cache::Hasher h;
+    h.text("glyph atlas 1").value(cache::programIdentity()).value(kBasePx).value(kSpread);
+    h.bytes(data.data(), data.size());
+    for (std::uint32_t cp : charset()) h.value(cp);
+    return h.done();
+  }
+
+  bool loadAtlas(std::uint64_t key) const {
+    auto payload = cache::load("glyphs", key);
+    if (!payload) return false;
+    cache::Reader r(*payload);
+    FontAtlas a;
+    std::uint32_t count = 0;
+    if (!r.get(a.width) || !r.get(a.height) || !r.get(a.basePx) || !r.get(a.spreadPx) || !r.get(count)) return false;
+    if (a.width <= 0 || a.height <= 0 || a.width > 4096 || a.height > 4096 || count > 4096) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t cp = 0;
+      FontAtlas::Glyph g;
+      if (!r.get(cp) || !r.get(g)) return false;
+      a.glyphs.emplace(cp, g);
+    }
+    a.pixels.resize(std::size_t(a.width) * std::size_t(a.height));
+    if (r.left() != a.pixels.size() || !r.raw(a.pixels.data(), a.pixels.size())) return false;
+    atlas = std::move(a);
+    return true;
+  }
+
+  void storeAtlas(std::uint64_t key) const {
+    cache::Writer w;
+    w.put(atlas.width).put(atlas.height).put(atlas.basePx).put(atlas.spreadPx).put(std::uint32_t(atlas.glyphs.size()));
+    for (const auto& [cp, g] : atlas.glyphs) w.put(cp).put(g);
+    w.raw(atlas.pixels.data(), atlas.pixels.size());
+    cache::store("glyphs", key, w.out);
+  }
+
   void buildAtlas() const {
     if (!ok) return;
+    const std::uint64_t key = cache::folder().empty() ? 0 : atlasKey();
+    if (key && loadAtlas(key)) return;
+    launch::Scope timing("glyph atlas");
+    rasterise();
+    if (key) storeAtlas(key);
+  }
+
+  void rasterise() const {
     atlas.basePx = kBasePx;
     atlas.spreadPx = float(kSpread);
     const float scale = stbtt_ScaleForPixelHeight(&info, kBasePx);

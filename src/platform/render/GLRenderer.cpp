@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <optional>
 
 #include "platform/core/Log.hpp"
 #include "platform/render/Color.hpp"
+#include "platform/render/LaunchClock.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/render/gl/BillboardPass.hpp"
 #include "platform/render/gl/CameraState.hpp"
@@ -105,6 +107,8 @@ FrameStats GLRenderer::stats() const {
 }
 
 void GLRenderer::render(const FrameDesc& f) {
+  std::optional<launch::Scope> firstTiming;
+  if (!impl_->rendered) firstTiming.emplace("first render");
   const auto t0 = std::chrono::steady_clock::now();
   Impl& m = *impl_;
   m.stats = {};

@@ -9,11 +9,16 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/render/LaunchClock.hpp"
+#include "platform/render/RenderCache.hpp"
+
 namespace sl::gfx {
 namespace {
 
 using glm::vec2;
 constexpr float kNone = 1e3f;  // "no shape here"
+constexpr int kColumns = 4;
+constexpr float kSpreadPerCell = 0.1f;
 
 float circle(vec2 p, float r) {
   return glm::length(p) - r;
@@ -202,11 +207,12 @@ glm::vec4 IconAtlas::uvRect(Icon icon) const {
 }
 
 IconAtlas buildIconAtlas(int cell) {
+  launch::Scope timing("icon atlas");
   IconAtlas atlas;
   const int count = static_cast<int>(Icon::Count);
   atlas.cell = cell;
-  atlas.columns = 4;
-  atlas.spread = float(cell) * 0.1f;
+  atlas.columns = kColumns;
+  atlas.spread = float(cell) * kSpreadPerCell;
   const int rows = (count + atlas.columns - 1) / atlas.columns;
   atlas.image = Image::filled(cell * atlas.columns, cell * rows, {0, 0, 0, 1});
   // The icon square fills the cell less a margin as wide as the spread, so glows fit.
@@ -230,7 +236,22 @@ IconAtlas buildIconAtlas(int cell) {
 }
 
 const IconAtlas& iconAtlas() {
-  static const IconAtlas atlas = buildIconAtlas(128);
+  static const IconAtlas atlas = [] {
+    constexpr int kCell = 128;
+    const std::uint64_t key = cache::Hasher().text("icon atlas 1").value(cache::programIdentity()).value(kCell).done();
+    IconAtlas a;
+    a.cell = kCell;
+    a.columns = kColumns;
+    a.spread = float(kCell) * kSpreadPerCell;
+    const int rows = (static_cast<int>(Icon::Count) + kColumns - 1) / kColumns;
+    if (auto hit = cache::loadImage("icons", key, kCell * kColumns, kCell * rows)) {
+      a.image = std::move(*hit);
+      return a;
+    }
+    a = buildIconAtlas(kCell);
+    cache::storeImage("icons", key, a.image);
+    return a;
+  }();
   return atlas;
 }
 

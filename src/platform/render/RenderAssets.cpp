@@ -1,6 +1,8 @@
 #include "platform/render/RenderAssets.hpp"
 
 #include "platform/render/Image.hpp"
+#include "platform/render/LaunchClock.hpp"
+#include "platform/render/RenderCache.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace sl::gfx {
@@ -30,7 +32,12 @@ TextureId RenderAssets::texture(const std::string& name) {
   if (name.empty() || !knowsTexture(name)) return {};
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  TextureId id = renderer_.createTexture(makeTexture(name));
+  // Made once per machine and build: the recipes are code, so the build is part of the key.
+  const std::uint64_t key = cache::Hasher().text("texture 1").value(cache::programIdentity()).text(name).done();
+  TextureId id = renderer_.createTexture(cache::image("texture", key, 0, 0, [&] {
+    launch::Scope timing("procedural texture");
+    return makeTexture(name);
+  }));
   textures_.emplace(name, id);
   return id;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/render/LaunchClock.hpp"
 
 namespace sl::gfx {
 namespace {
@@ -36,6 +37,7 @@ void requestContext(int samples) {
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+  launch::Scope timing("window");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::warn("render: SDL video unavailable: ", SDL_GetError());
     return nullptr;
@@ -44,35 +46,49 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Ask for multisampling first and retry without: some drivers refuse the visual outright.
-  const int wanted = config.msaa < 0 ? 4 : config.msaa;
-  for (int samples : {wanted, 0}) {
+  // Opens the window and its context with `samples`; false, with nothing left open, if refused.
+  const auto open = [&](int samples, Uint32 how) {
     requestContext(samples);
     w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                  config.height, flags);
-    if (w->window_) {
-      w->context_ = SDL_GL_CreateContext(w->window_);
-      if (w->context_) {
-        SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string renderer = name ? name : "";
-        w->software_ = renderer.find("llvmpipe") != std::string::npos ||
-                       renderer.find("softpipe") != std::string::npos ||
-                       renderer.find("SwiftShader") != std::string::npos;
-#ifdef __EMSCRIPTEN__
-        // A browser names no rasteriser ("WebKit WebGL"), and phones are slow: take the cheap
-        // settings (no multisampling, no shadow map) unless asked otherwise.
-        w->software_ = true;
-#endif
-        // On software GL automatic multisampling is not worth its cost: start again without.
-        if (!(config.msaa < 0 && w->software_ && samples > 0)) break;
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w->context_));
-        w->context_ = nullptr;
-      }
+                                  config.height, how);
+    if (!w->window_) return false;
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
       SDL_DestroyWindow(w->window_);
       w->window_ = nullptr;
+      return false;
     }
-    if (samples == 0) break;
+    SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    w->software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                   renderer.find("SwiftShader") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+    // A browser names no rasteriser ("WebKit WebGL"), and phones are slow: take the cheap
+    // settings (no multisampling, no shadow map) unless asked otherwise.
+    w->software_ = true;
+#endif
+    return true;
+  };
+  const auto close = [&] {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w->context_));
+    SDL_DestroyWindow(w->window_);
+    w->context_ = nullptr;
+    w->window_ = nullptr;
+  };
+  if (config.msaa >= 0) {
+    // As asked, and without multisampling if the driver refuses the visual outright.
+    if (!open(config.msaa, flags) && config.msaa > 0) open(0, flags);
+  } else if (open(0, flags | SDL_WINDOW_HIDDEN)) {
+    // Automatic: software GL shows itself only once a context exists, and there multisampling
+    // halves the frame rate; so a plain hidden context comes first (one context creation on
+    // software GL, the slow one), and a GPU gets its window again with 4 samples.
+    if (!w->software_) {
+      close();
+      if (!open(4, flags)) open(0, flags);
+    } else if (!config.hidden) {
+      SDL_ShowWindow(w->window_);
+    }
   }
   if (!w->window_ || !w->context_) {
     log::warn("render: cannot open an OpenGL 3.3 core window: ", SDL_GetError());

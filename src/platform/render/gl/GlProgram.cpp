@@ -1,9 +1,12 @@
 #include "platform/render/gl/GlProgram.hpp"
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 #include "platform/core/Log.hpp"
+#include "platform/render/LaunchClock.hpp"
+#include "platform/render/RenderCache.hpp"
 
 namespace sl::gfx::gl {
 namespace {
@@ -41,8 +44,78 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+// Linked programs are kept on disk where the driver can hand them out (GL_ARB_get_program_binary):
+// a later launch loads them instead of compiling. The key holds the driver and the sources, and
+// a driver that refuses an old binary (updated since) gets the program compiled again.
+bool binariesAvailable() {
+  static const bool ok = [] {
+    if (!epoxy_is_desktop_gl() || (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+      return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+  }();
+  return ok && !cache::folder().empty();
+}
+
+std::uint64_t programKey(std::string_view vertex, std::string_view fragment, std::string_view defines) {
+  cache::Hasher h;
+  h.text("program 1");
+  for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(e));
+    h.text(s ? s : "");
+  }
+  return h.text(glslHeader()).text(defines).text(vertex).text(fragment).done();
+}
+
+GLuint loadBinary(std::uint64_t key) {
+  auto payload = cache::load("program", key);
+  if (!payload || payload->size() <= sizeof(GLenum)) return 0;
+  GLenum format = 0;
+  std::memcpy(&format, payload->data(), sizeof format);
+  const GLuint p = glCreateProgram();
+  glProgramBinary(p, format, payload->data() + sizeof format, GLsizei(payload->size() - sizeof format));
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (ok) return p;
+  glDeleteProgram(p);
+  return 0;
+}
+
+void storeBinary(GLuint p, std::uint64_t key) {
+  GLint length = 0;
+  glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return;
+  std::vector<std::uint8_t> payload(sizeof(GLenum) + std::size_t(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(p, length, &written, &format, payload.data() + sizeof format);
+  if (written <= 0) return;
+  std::memcpy(payload.data(), &format, sizeof format);
+  payload.resize(sizeof format + std::size_t(written));
+  cache::store("program", key, payload);
+}
+}  // namespace
+#endif
+
 bool Program::build(std::string_view name, std::string_view vertex, std::string_view fragment,
                     std::string_view defines) {
+#ifndef __EMSCRIPTEN__
+  const bool binaries = binariesAvailable();
+  const std::uint64_t key = binaries ? programKey(vertex, fragment, defines) : 0;
+  if (binaries) {
+    if (const GLuint p = loadBinary(key)) {
+      if (id_) glDeleteProgram(id_);
+      id_ = p;
+      return true;
+    }
+  }
+#endif
+  launch::Scope timing("shader program");
   const GLuint vs = compile(GL_VERTEX_SHADER, name, vertex, defines);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, name, fragment, defines);
   if (!vs || !fs) {
@@ -53,6 +126,9 @@ bool Program::build(std::string_view name, std::string_view vertex, std::string_
   const GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
+#ifndef __EMSCRIPTEN__
+  if (binaries) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -67,6 +143,9 @@ bool Program::build(std::string_view name, std::string_view vertex, std::string_
     glDeleteProgram(p);
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  if (binaries) storeBinary(p, key);
+#endif
   if (id_) glDeleteProgram(id_);
   id_ = p;
   return true;

@@ -6,6 +6,35 @@
 
 namespace sl::gfx::gl {
 
+namespace {
+// The smaller levels, made here by averaging 2x2 texels (of the stored bytes, as drivers do).
+// glGenerateMipmap would do the same, but software GL compiles a blit shader for its first
+// call, which costs tens of milliseconds at launch.
+void uploadMipmaps(const Image& image) {
+  std::vector<std::uint8_t> cur = image.rgba, next;
+  int w = image.width, h = image.height;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    next.assign(std::size_t(nw) * std::size_t(nh) * 4, 0);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int xx, int yy) { return unsigned(cur[(std::size_t(yy) * std::size_t(w) + std::size_t(xx)) * 4 + std::size_t(c)]); };
+          next[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * 4 + std::size_t(c)] =
+              std::uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    cur.swap(next);
+    w = nw;
+    h = nh;
+  }
+}
+}  // namespace
+
 GLuint uploadTexture(const Image& image, const TextureOptions& o) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -20,7 +49,7 @@ GLuint uploadTexture(const Image& image, const TextureOptions& o) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   if (o.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmaps(image);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest       ? GL_NEAREST_MIPMAP_NEAREST
                     : o.trilinear ? GL_LINEAR_MIPMAP_LINEAR

@@ -136,7 +136,14 @@ bool UiPass::init() {
   const IconAtlas& icons = iconAtlas();
   const int width = std::max({reg.width, bold.width, icons.image.width, 1});
   const int height = reg.height + bold.height + icons.image.height;
-  Image atlas = Image::filled(width, height, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  Image atlas;
+  atlas.width = width;
+  atlas.height = height;
+  atlas.rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+  for (std::size_t i = 0; i < atlas.rgba.size(); i += 4) {  // black, opaque
+    atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 0;
+    atlas.rgba[i + 3] = 255;
+  }
   const auto copyFont = [&](const FontAtlas& f, int y0) {
     for (int y = 0; y < f.height; ++y)
       for (int x = 0; x < f.width; ++x)
