@@ -1,0 +1,88 @@
+// The stored rides finish their levels in the riding scene with three coins, no fail and the
+// level's task met; the game binary agrees; the ride bot's rides replay to the same finish.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/RideBot.hpp"
+#include "results/TaskKinds.hpp"
+
+namespace {
+
+std::string readText(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string rideFile(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "level%02d.txt", n);
+  return (ridebot::sourceAssets() / "rides" / name).string();
+}
+
+class StoredRide : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoredRide, FinishesWithThreeCoinsNoFailAndTheTask) {
+  int n = GetParam();
+  std::string ride = readText(rideFile(n));
+  ASSERT_FALSE(ride.empty()) << rideFile(n);
+  ridebot::Result r = ridebot::replay("GamePlay", n, ride, 150);
+  EXPECT_TRUE(r.finished) << r.why;
+  EXPECT_FALSE(r.probe);  // judged by the scene's own body trigger
+  EXPECT_EQ(r.coins, 3);
+  EXPECT_EQ(r.fails, 0);
+  EXPECT_GE(r.time, 30.0);  // a real level: 30 to 90 s for a good rider
+  EXPECT_LE(r.time, 90.0);
+  auto kind = results::taskKind(n);
+  ASSERT_TRUE(kind);
+  std::vector<int> targets = results::targetTimes(ridebot::sourceAssets());
+  if (*kind == results::TaskKind::Backflip) {
+    EXPECT_GE(r.flips, 2);
+  }
+  int entry = results::targetEntry(*kind);
+  if (entry >= 0) {
+    ASSERT_LT(size_t(entry), targets.size());
+    EXPECT_LE(r.tmer, float(targets[size_t(entry)]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredRide, ::testing::Values(0, 15, 21),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+#ifdef SL_GAME_BINARY
+// The command the README gives: the game binary itself, headless, with the stored ride.
+TEST(StoredRideInTheGame, LevelZeroFinishesWith150Coins) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sl-ride-XXXXXX").string();
+  std::filesystem::path dir = mkdtemp(tmpl.data());
+  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level 0 --frames 3300 --input " + rideFile(0) +
+                    " --data-dir " + (dir / "data").string() + " --dump-state " + (dir / "state.json").string() +
+                    " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  auto state = nlohmann::json::parse(readText(dir / "state.json"));
+  EXPECT_EQ(state["runState"]["BodyTrigger.finish"], true);
+  EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
+  EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 0);
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+TEST(RideBot, ItsRideReplaysToTheSameFinish) {
+  ridebot::Bot bot({ridebot::Zone{-100, 15, 0}});
+  ridebot::Result ride = bot.ride("GamePlay", 0, 90);
+  ASSERT_TRUE(ride.finished) << ride.why;
+  ridebot::Result again = ridebot::replay("GamePlay", 0, bot.script(), 90);
+  EXPECT_TRUE(again.finished);
+  EXPECT_EQ(again.coins, ride.coins);
+  EXPECT_DOUBLE_EQ(again.time, ride.time);
+  EXPECT_FLOAT_EQ(again.x, ride.x);
+}
+
+}  // namespace
