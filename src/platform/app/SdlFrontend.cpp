@@ -166,8 +166,11 @@ class SdlFrontend final : public Frontend {
 }  // namespace
 
 std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
-  // What the renderer builds once (glyphs, icons, textures, shader programs) is kept here.
+#ifndef __EMSCRIPTEN__
+  // What the renderer builds once (glyphs, icons, textures, shader programs) is kept here; a
+  // browser has no disk to keep it on.
   gfx::cache::setFolder(gfx::cache::defaultFolder());
+#endif
   gfx::WindowConfig cfg;
   cfg.width = o.width;
   cfg.height = o.height;
