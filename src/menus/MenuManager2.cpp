@@ -48,6 +48,11 @@ void MenuManager2::start() {
   // The coin offers judge the saved total, also before any ride or garage visit of this run.
   BodyTrigger::prefabScorer = store().getInt(keys::TotalScore, 0);
   if (auto* t = sl::live(coinText)) t->setText(std::to_string(BodyTrigger::prefabScorer));
+  if (auto* t = sl::live(starText)) {
+    int total = 0;
+    for (int level = 0; level < 30; ++level) total += store().getInt(menus::levelStarsKey(level), 0);
+    t->setText(std::to_string(total));
+  }
 }
 
 void MenuManager2::applyMusic(float volume) {
@@ -201,6 +206,7 @@ void MenuManager2::describe(sl::TypeBuilder<MenuManager2>& t) {
       .field("timelevl5txt", &MenuManager2::timelevl5txt)
       .field("levelTitle", &MenuManager2::levelTitle)
       .field("coinText", &MenuManager2::coinText)
+      .field("starText", &MenuManager2::starText)
       .method("ButtonFunction", &MenuManager2::ButtonFunction)
       .method("BuySystem", &MenuManager2::BuySystem)
       .method("LevelFunction", &MenuManager2::LevelFunction)

@@ -34,6 +34,7 @@ class MenuManager2 : public sl::Behaviour {
   sl::ObjectRef noCrashTxt, Mode2_txt, lvl16_25_26_29, lvltimetxt, backfliptext, timelevl5txt;
   sl::Ref<sl::UiText> levelTitle;             // "LEVEL 7" on the task panel (optional)
   sl::Ref<sl::UiText> coinText;               // the coin total in the top bar (optional)
+  sl::Ref<sl::UiText> starText;               // the stars of every level, summed (optional)
 
   void start() override;
   /// The main dispatcher: the button's name, compared exactly.

@@ -182,11 +182,8 @@ void UiFocus::draw(UiDrawBuilder& out, double realTime, const std::vector<UiCont
   r.size = box.size + glm::vec2(2.0f * kRingGap);
   r.color = glm::vec4(gfx::palette::Accent.r, gfx::palette::Accent.g, gfx::palette::Accent.b, 0.0f);
   r.radius = std::min(24.0f, 0.5f * std::min(r.size.x, r.size.y));
-  r.borderWidth = 5.0f;
+  r.borderWidth = 6.0f;
   r.borderColor = gfx::palette::Accent;
-  r.shadow.color = glm::vec4(gfx::palette::Accent.r, gfx::palette::Accent.g, gfx::palette::Accent.b, 0.55f);
-  r.shadow.offset = glm::vec2(0.0f);
-  r.shadow.blur = 14.0f;
   r.alpha = pulse;
 }
 
