@@ -51,6 +51,26 @@ void kinematic(sl::Object& o) {
   rb->useGravity = false;
 }
 
+// Earth surfaces carry a skin tagged "Ground" 3 cm above the solid: a trigger, so it pushes
+// nothing and the body trigger ignores it, but the bike's ground probe meets it first and
+// sprays dirt. The solid below stays untagged: the rider's body touching it is a fail.
+void groundSkin(sl::Object& o, const std::vector<glm::vec2>& top, const std::string& surface) {
+  if (surface == "wood" || surface == "metal") return;  // planks and steel throw no dirt
+  std::vector<glm::vec3> tris;
+  const float h = 0.03f, z = kDepth / 2;
+  for (size_t i = 1; i < top.size(); ++i) {
+    glm::vec2 a = top[i - 1], b = top[i];
+    if (b.x - a.x < 1e-3f) continue;
+    glm::vec3 a0(a.x, a.y + h, -z), a1(a.x, a.y + h, z), b0(b.x, b.y + h, -z), b1(b.x, b.y + h, z);
+    tris.insert(tris.end(), {a0, a1, b1, a0, b1, b0});
+  }
+  if (tris.empty()) return;
+  sl::Object& skin = child(o, "Skin", {0, 0, 0}, "Ground");
+  auto* c = skin.add<sl::MeshCollider>();
+  c->triangles = std::move(tris);
+  c->isTrigger = true;
+}
+
 void buildGround(sl::Object& root, const LevelData& d) {
   float kill = killTop(d);
   for (size_t i = 0; i < d.ground.size(); ++i) {
@@ -60,6 +80,7 @@ void buildGround(sl::Object& root, const LevelData& d) {
     float bottom = std::isfinite(s.bottom) ? s.bottom : d.theme == "sky" ? lo - 4.0f : std::min(lo - 3.f, kill - 3.f);
     sl::Object& o = child(root, "Ground" + std::to_string(i), {0, 0, 0});
     slab(o, s.points, bottom, kDepth, surfaceLook(s.surface), true);
+    groundSkin(o, s.points, s.surface);
     if (s.surface == "stone") {
       // Rock with a skin of turf, like the floating islands: one thin drawn piece per edge.
       sl::Object& cap = child(o, "Turf", {0, 0.015f, 0});
@@ -121,6 +142,7 @@ void buildProfilePiece(sl::Object& root, const LevelData& d, const Piece& p, int
   }
   sl::Object& o = child(root, p.type + std::to_string(index), {p.x, g, 0});
   slab(o, top, -0.8f, kDepth, surfaceLook(p.surface), true);
+  groundSkin(o, top, p.surface);
 }
 
 void buildBridge(sl::Object& root, const LevelData& d, const Piece& p, int index) {

@@ -74,6 +74,27 @@ TEST(StoredRideInTheGame, LevelZeroFinishesWith150Coins) {
 }
 #endif
 
+// The bike's probe meets the "Ground" skin of earth (dirt sprays), while the solid under it
+// stays untagged for the body trigger.
+TEST(LevelGround, TheBikeProbeReadsGroundOnEarth) {
+  ridebot::Session s("GamePlay", 0);
+  ASSERT_TRUE(s.ok()) << s.error();
+  sl::InputScript script;
+  std::string err;
+  ASSERT_TRUE(script.parse("0 key-down up\n", "t", err)) << err;
+  int grounded = 0, frames = 0;
+  while (s.time() < 3) {
+    s.frame(script);
+    ++frames;
+    grounded += s.bike()->onGround;
+  }
+  EXPECT_GT(grounded, frames / 2);
+  ASSERT_NE(s.bike()->hit, std::nullopt);
+  EXPECT_EQ(s.bike()->hit->object->tag(), "Ground");
+  EXPECT_EQ(s.bike()->hit->object->parent()->tag(), "Untagged");
+  EXPECT_EQ(s.result().fails, 0);
+}
+
 TEST(RideBot, ItsRideReplaysToTheSameFinish) {
   ridebot::Bot bot({ridebot::Zone{-100, 15, 0}});
   ridebot::Result ride = bot.ride("GamePlay", 0, 90);
