@@ -179,7 +179,9 @@ void bikestore::buyColour(int n) {
 void bikestore::BuySystem(const std::string& button) {
   if (button == "failpurchaseclose") {
     panel(7, false);
-    panel(1, true);
+    // Back to the paint shop a refused colour came from; a refused bike leaves the garage
+    // panel alone rather than opening the paint shop over it.
+    if (!menus::activeAt(*this, Panels, 0, "Panels")) panel(1, true);
   }
   if (button == "failpurchaseclose2") {
     panel(8, false);

@@ -164,7 +164,16 @@ TEST_F(Garage, OneCoinShortOfABikeRefusesAndChangesNothing) {
   EXPECT_EQ(store().getInt("u2", 0), 0);
   EXPECT_TRUE(shown("Buy1"));
   buy("failpurchaseclose");
-  EXPECT_EQ(shownPanels("G", 9), "G0 G1");
+  EXPECT_EQ(shownPanels("G", 9), "G0");  // not the paint shop on top of the garage panel
+}
+
+TEST_F(Garage, ClosingARefusedColourReturnsToThePaintShop) {
+  open("Garage");
+  shop().BikeSpec("colorLock2");
+  buy("clr4");
+  ASSERT_EQ(shownPanels("G", 9), "G1 G3 G7");
+  buy("failpurchaseclose");
+  EXPECT_EQ(shownPanels("G", 9), "G1 G3");
 }
 
 TEST_F(Garage, AColourBuysQuietlyAndItsLockOpens) {
