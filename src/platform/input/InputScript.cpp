@@ -52,6 +52,8 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
         return fail(v + ": X and Y must lie within 100000 pixels of the screen");
     } else if (v == "touch-up") {
       if (!(words >> e.id)) return fail("touch-up needs an ID");
+    } else if (v == "next-scene") {
+      // A barrier: the lines after it count from the start of the next scene loaded.
     } else {
       return fail("unknown verb \"" + v + "\"");
     }
@@ -60,8 +62,15 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
       return fail("unexpected \"" + extra + "\" at the end of the line");
     events_.push_back(e);
   }
-  // Events of equal time keep their file order.
-  std::stable_sort(events_.begin(), events_.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  // Events of equal time keep their file order. Each stretch up to a next-scene barrier has
+  // its own clock, so each is put in order on its own, the barrier last.
+  auto byTime = [](auto& a, auto& b) { return a.time < b.time; };
+  for (auto from = events_.begin(); from != events_.end();) {
+    auto to = std::find_if(from, events_.end(), [](const InputEvent& e) { return e.verb == "next-scene"; });
+    std::stable_sort(from, to, byTime);
+    if (to != events_.end() && to != from && std::prev(to)->time > to->time) to->time = std::prev(to)->time;
+    from = to == events_.end() ? to : std::next(to);
+  }
   // A screen reports a few fingers at once; more would only be a runaway script.
   std::vector<int> down;  // at most kMaxTouches ids, so each step stays constant
   for (const InputEvent& e : events_) {
@@ -107,7 +116,19 @@ bool InputScript::load(const std::filesystem::path& file, std::string& error) {
 }
 
 void InputScript::apply(double sceneTime, Input& input, PointerTarget* pointer) {
+  // A scene load restarts the clock, which is how a waiting barrier sees it.
+  const bool newScene = sceneTime + 1e-9 < lastSceneTime_;
+  lastSceneTime_ = sceneTime;
+  if (waitingForScene_) {
+    if (!newScene) return;
+    waitingForScene_ = false;
+  }
   while (next_ < events_.size() && events_[next_].time <= sceneTime + 1e-9) {
+    if (events_[next_].verb == "next-scene") {
+      ++next_;
+      waitingForScene_ = true;
+      return;
+    }
     // A frame reports at most kMaxTouches touches (lifted ones stay listed until it ends);
     // further fingers wait for the next frame, so no frame's work grows with the script.
     if (events_[next_].verb == "touch-down" && input.touches().size() >= kMaxTouches) break;

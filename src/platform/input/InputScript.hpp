@@ -5,6 +5,8 @@
 //   press OBJECT | release OBJECT | click OBJECT   (a finger on a UI button, by object name)
 //   tilt X                                 (device acceleration x in g)
 //   touch-down ID X Y | touch-move ID X Y | touch-up ID   (pixels at the 1280x720 reference)
+//   next-scene                             (once its time is reached, wait for the next scene
+//                                           load; the lines after it count from that scene's start)
 // At most 32 fingers are down at once.
 // The same format records and replays rides.
 #include <cstdint>
@@ -50,13 +52,19 @@ class InputScript {
   /// Applies every event due by `sceneTime` that has not run yet.
   void apply(double sceneTime, Input& input, PointerTarget* pointer);
   /// Starts again from the first event (a new scene starts its clock at 0).
-  void rewind() { next_ = 0; }
+  void rewind() {
+    next_ = 0;
+    lastSceneTime_ = 0;
+    waitingForScene_ = false;
+  }
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<InputEvent>& events() const { return events_; }
 
  private:
   std::vector<InputEvent> events_;
   size_t next_ = 0;
+  double lastSceneTime_ = 0;
+  bool waitingForScene_ = false;
 };
 
 }  // namespace sl
