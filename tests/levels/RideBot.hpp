@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,7 +120,9 @@ struct Result {
 
 class Session {
  public:
-  Session(const std::string& scene, int level, const std::filesystem::path& assets = sourceAssets())
+  /// `beforeLoad` runs after the game's set-up, just before the scene loads (a saved checkpoint).
+  Session(const std::string& scene, int level, const std::filesystem::path& assets = sourceAssets(),
+          const std::function<void(sl::Engine&)>& beforeLoad = {})
       : engine_(config(assets)) {
     runstate::reset();
     sl::phys::layers::reset();
@@ -130,6 +133,7 @@ class Session {
     engine_.input().setWindowSize(opt.width, opt.height);
     audio_ = sl::installAudio(engine_, true);
     sl::installWorldPress(engine_);
+    if (beforeLoad) beforeLoad(engine_);
     ok_ = engine_.loadSceneNow(scene);
   }
   ~Session() { runstate::reset(); }

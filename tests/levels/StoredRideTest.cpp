@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/RideBot.hpp"
+#include "platform/store/KeyValueStore.hpp"
 #include "results/TaskKinds.hpp"
+#include "track/LevelFile.hpp"
 
 namespace {
 
@@ -94,6 +96,41 @@ TEST(LevelGround, TheBikeProbeReadsGroundOnEarth) {
   EXPECT_EQ(s.bike()->hit->object->parent()->tag(), "Untagged");
   EXPECT_EQ(s.result().fails, 0);
 }
+
+// Continuing from a checkpoint is never harder than riding through it: a bike put back at
+// any checkpoint of a level and given throttle for 3 s moves on 10 m or more without a fail.
+class CheckpointRestart : public ::testing::TestWithParam<int> {};
+
+TEST_P(CheckpointRestart, MovesOnFromEveryCheckpoint) {
+  int n = GetParam();
+  char file[32];
+  std::snprintf(file, sizeof file, "levels/level%02d.json", n);
+  std::string text = readText(ridebot::sourceAssets() / file);
+  level::LevelData d = level::parseLevel(text, file);
+  ASSERT_FALSE(d.checkpoints.empty());
+  for (auto& cp : d.checkpoints) {
+    float y = d.groundAt(cp.x);
+    ridebot::Session s("GamePlay", n, ridebot::sourceAssets(), [&](sl::Engine& e) {
+      e.store().setFloat("CheckPoint", 1.0f);
+      e.store().setFloat("CheckPointX", cp.x);
+      e.store().setFloat("CheckPointY", y);
+      e.store().setFloat("CheckPointZ", 0.0f);
+    });
+    ASSERT_TRUE(s.ok()) << s.error();
+    sl::InputScript script;
+    std::string err;
+    ASSERT_TRUE(script.parse("0 key-down up\n", "t", err)) << err;
+    s.frame(script);
+    float x0 = s.body()->object().position().x;
+    EXPECT_NEAR(x0, cp.x, 1.5f) << cp.path;  // the set-up put the bike at the checkpoint
+    while (s.time() < 3.05) s.frame(script);
+    EXPECT_EQ(s.result().fails, 0) << cp.path;
+    EXPECT_GE(s.body()->object().position().x - x0, 10.f) << cp.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckpointRestart, ::testing::Values(0, 15, 21),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 TEST(RideBot, ItsRideReplaysToTheSameFinish) {
   ridebot::Bot bot({ridebot::Zone{-100, 15, 0}});
