@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 #include <string>
@@ -131,9 +132,18 @@ bool UiPass::init() {
     return false;
   }
   // Regular glyphs, bold glyphs and icons stacked in one texture, so text and icons share draws.
+  // Each is made (or read from the launch cache) on a thread of its own; a browser build has
+  // no threads and makes them one after the other.
+#ifdef __EMSCRIPTEN__
+  constexpr auto kPolicy = std::launch::deferred;
+#else
+  constexpr auto kPolicy = std::launch::async;
+#endif
+  auto boldJob = std::async(kPolicy, [] { return &Font::get(FontStyle::Bold).atlas(); });
+  auto iconJob = std::async(kPolicy, [] { return &iconAtlas(); });
   const FontAtlas& reg = Font::get(FontStyle::Regular).atlas();
-  const FontAtlas& bold = Font::get(FontStyle::Bold).atlas();
-  const IconAtlas& icons = iconAtlas();
+  const FontAtlas& bold = *boldJob.get();
+  const IconAtlas& icons = *iconJob.get();
   const int width = std::max({reg.width, bold.width, icons.image.width, 1});
   const int height = reg.height + bold.height + icons.image.height;
   Image atlas;
