@@ -151,23 +151,26 @@ def mode_panel():
 
 
 def level_button(level, x, y, parent):
+    """A slot with the level's button and, on top of it, the lock overlay that keeps presses
+    (and the keyboard focus) off it until the level opens."""
     lock = []
     lock_k = level - 1 if level <= 14 else level - 2
     if level not in (0, 15):
         lock = [ui("Lock", stretch=True, comps=[{"type": "UiPanel", "style": "plain", "color": "#1d2942d0", "radius": 24}],
                    children=[icon("Icon", "lock", "bottom", (0, -34), 46, "TextMuted")])]
     name = "LevelButton%d" % level
+    slot = "Slot%d" % level
+    at = parent + "/" + slot + "/" + name
     stars = ui("Stars", "bottom", (0, -22), (120, 40), [], [
         icon("Star1", "star", "center", (-24, 0), 38, "StarEmpty", GOLD_DARK, shadow=True),
         icon("Star2", "star", "center", (24, 0), 38, "StarEmpty", GOLD_DARK, shadow=True),
     ], active=False)
-    b = button(name, call(MENU, "LevelFunction", level), "center", (x, y), (160, 150), "button-neutral",
+    b = button(name, call(MENU, "LevelFunction", level), "center", (0, 0), (160, 150), "button-neutral",
                children=[text("Number", str(level % 15 + 1), "center", (0, -16), (140, 80), 60, color="TextDark"),
-                         stars] + lock, radius=24)
-    at = parent + "/" + name
+                         stars], radius=24)
     b["components"].append({"type": "LevelStarBadge", "level": level, "row": at + "/Stars",
                             "star1": at + "/Stars/Star1", "star2": at + "/Stars/Star2"})
-    return b, lock_k if lock else None
+    return ui(slot, "center", (x, y), (160, 150), [], [b] + lock), lock_k if lock else None
 
 
 def level_panel(name, first, title, sub, back):
@@ -180,12 +183,13 @@ def level_panel(name, first, title, sub, back):
         b, k = level_button(level, (col - 2) * 186, (row - 1) * 172, p + "/Grid")
         grid.append(b)
         if k is not None:
-            locks[k] = p + "/Grid/%s/Lock" % b["name"]
+            locks[k] = p + "/Grid/%s/Lock" % b["name"]  # b is the slot
     grid_obj = ui("Grid", "center", (0, 60), (960, 540), [{"type": "UiPanel", "style": "panel"},
         {"type": "Animation", "enabled": False, "keys": [{"time": 0, "alpha": 0, "scale": 0.92},
                                                          {"time": 0.25, "alpha": 1, "scale": 1}]}], grid)
     kids = heading(title, sub) + [back_button(back, p), grid_obj]
-    panel = ui(name, stretch=True, comps=[focus(p + "/" + back, p + "/Grid/LevelButton%d" % first)], children=kids,
+    panel = ui(name, stretch=True, comps=[focus(p + "/" + back, p + "/Grid/Slot%d/LevelButton%d" % (first, first))],
+               children=kids,
                active=False)
     return panel, locks
 

@@ -24,6 +24,10 @@ const char* kMenu = R"({"objects": [
       {"type": "UiSlider", "value": 0.5}]},
     {"name": "Back", "components": [{"type": "UiElement", "position": [0, 220], "size": [200, 80]},
       {"type": "UiButton", "onClick": {"target": "/GameManager", "method": "Say", "text": "Back"}}]},
+    {"name": "Covered", "components": [{"type": "UiElement", "position": [420, 0], "size": [100, 80]},
+      {"type": "UiButton", "onClick": {"target": "/GameManager", "method": "Say", "text": "Covered"}}]},
+    {"name": "Cover", "components": [{"type": "UiElement", "position": [420, 0], "size": [120, 100]},
+      {"type": "UiPanel", "style": "scrim"}]},
     {"name": "Hold", "components": [{"type": "UiElement", "anchor": "bottom-right", "size": [100, 100]},
       {"type": "UiButton", "onPress": {"target": "/GameManager", "method": "AccelerateStart"}}]}
   ]},
@@ -77,6 +81,7 @@ TEST_P(FocusMoves, ArrowsGoToTheNearestControlThatWay) {
 INSTANTIATE_TEST_SUITE_P(Keys, FocusMoves, ::testing::Values(
     MoveCase{"DownFromTheTopRow", {sl::Key::Down}, "Garage"},
     MoveCase{"RightAlongARow", {sl::Key::Down, sl::Key::Right}, "Shop"},
+    MoveCase{"AButtonUnderAnotherPartIsSkipped", {sl::Key::Down, sl::Key::Right, sl::Key::Right}, "Shop"},
     MoveCase{"UpAtTheTopStays", {sl::Key::Up}, "Play"},
     MoveCase{"DownPastTheSliderToBack", {sl::Key::Down, sl::Key::Down, sl::Key::Down}, "Back"},
     MoveCase{"HoldOnlyButtonsAreSkipped", {sl::Key::Down, sl::Key::Down, sl::Key::Down, sl::Key::Right}, "Back"}),

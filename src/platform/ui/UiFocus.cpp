@@ -48,10 +48,11 @@ UiFocusGroup* UiFocus::owner() const {
   return best;
 }
 
-void UiFocus::gather(const UiFocusGroup& g, const std::vector<UiControl*>& controls) {
+void UiFocus::gather(const UiFocusGroup& g, const std::vector<UiControl*>& controls,
+                     const std::function<bool(const UiControl&)>& reachable) {
   candidates_.clear();
   for (UiControl* c : controls)
-    if (c && under(c->object(), g.object()) && focusable(*c)) candidates_.push_back(c);
+    if (c && under(c->object(), g.object()) && focusable(*c) && reachable(*c)) candidates_.push_back(c);
 }
 
 UiControl* UiFocus::firstOf(const UiFocusGroup& g) const {
@@ -109,7 +110,8 @@ void UiFocus::click(UiControl& c) {
   if (b->pointerDown(kFocusFinger, at)) b->pointerUp(kFocusFinger, at);
 }
 
-void UiFocus::update(Input& in, float realDelta, const std::vector<UiControl*>& controls) {
+void UiFocus::update(Input& in, float realDelta, const std::vector<UiControl*>& controls,
+                     const std::function<bool(const UiControl&)>& reachable) {
   bool pointer = in.mousePressed(0);
   for (const Touch& t : in.touches()) pointer = pointer || t.phase == TouchPhase::Began;
   if (pointer) ringShown_ = false;
@@ -122,7 +124,7 @@ void UiFocus::update(Input& in, float realDelta, const std::vector<UiControl*>& 
     repeatDir_ = Dir::None;
     return;
   }
-  gather(*g, controls);
+  gather(*g, controls, reachable);
   const auto gShared = std::static_pointer_cast<UiFocusGroup>(g->shared_from_this());
   UiControl* cur = focused();
   const bool stillThere = cur && std::find(candidates_.begin(), candidates_.end(), cur) != candidates_.end();

@@ -10,6 +10,7 @@
 // and right as steps of a tenth of its range instead.
 // Showing: the ring is shown from start and after any focus key, hidden once a finger or
 // the mouse presses; the first key after hiding only shows it again, on the same control.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,15 +36,18 @@ class UiFocus {
   void beginLayout() { groups_.clear(); }
   /// A shown group met in hierarchy order during the layout pass.
   void noteGroup(UiFocusGroup& g) { groups_.push_back(&g); }
-  /// After the pointers: reads the focus keys and acts on the controls laid out this pass.
-  void update(Input& in, float realDelta, const std::vector<UiControl*>& controls);
+  /// After the pointers: reads the focus keys and acts on the controls laid out this pass
+  /// that `reachable` allows (those a tap on their centre would reach).
+  void update(Input& in, float realDelta, const std::vector<UiControl*>& controls,
+              const std::function<bool(const UiControl&)>& reachable);
   /// Appends the ring around the focused control, if it is among the controls laid out.
   void draw(UiDrawBuilder& out, double realTime, const std::vector<UiControl*>& laidOut) const;
 
  private:
   enum class Dir { None, Up, Down, Left, Right };
   UiFocusGroup* owner() const;
-  void gather(const UiFocusGroup& g, const std::vector<UiControl*>& controls);
+  void gather(const UiFocusGroup& g, const std::vector<UiControl*>& controls,
+              const std::function<bool(const UiControl&)>& reachable);
   UiControl* firstOf(const UiFocusGroup& g) const;
   UiControl* neighbour(const UiControl& from, Dir d) const;
   Dir heldDirection(const Input& in) const;

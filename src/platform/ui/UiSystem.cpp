@@ -48,7 +48,12 @@ void UiSystem::endOfUpdates() {
   // the handlers changed (a button held, a popup closed) in the same frame.
   layout(false);
   handlePointers();
-  if (scene_.hasEngine()) focus_.update(scene_.engine().input(), scene_.engine().time().unscaledDeltaTime(), controls_);
+  // The focus keys wait while a modal overlay (a full-screen ad) is up. A control under
+  // another part (a locked level's overlay) cannot take the focus.
+  const UiOverlay* ov = sceneOverlay(scene_);
+  if (scene_.hasEngine() && !(ov && ov->modal()))
+    focus_.update(scene_.engine().input(), scene_.engine().time().unscaledDeltaTime(), controls_,
+                  [this](const UiControl& c) { return controlAt(c.hitBox().center()) == &c; });
   layout(true);
 }
 
