@@ -6,6 +6,7 @@
 #include "RideFeel.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "riding/MenuManager.hpp"
+#include "riding/SmoothFollow.hpp"
 
 namespace {
 struct TiltRide : feel::Ride {
@@ -90,4 +91,23 @@ TEST(RideTestTrack, AfterACrashRRidesAgain) {
   EXPECT_TRUE(BikeController::isControllable);
   EXPECT_FLOAT_EQ(r.engine().time().timeScale(), 1.f);
   EXPECT_FALSE(hint()->activeSelf());
+}
+
+TEST(RideTestTrack, TheCrashCameraStaysOnThePlayersSide) {
+  feel::ScratchAssets a;
+  feel::Ride r(a, "RideTest");
+  ASSERT_TRUE(r.ok()) << r.error();
+  r.hold(sl::Key::Up);
+  r.run(2.0);
+  BikeController::crash = true;  // thrown off at speed
+  r.step();
+  auto* follow = r.engine().scene().findFirst<SmoothFollow>();
+  ASSERT_NE(follow, nullptr);
+  sl::Object* hand = sl::live(follow->target);
+  ASSERT_NE(hand, nullptr);
+  ASSERT_NE(hand->name().find("Forearm"), std::string::npos) << "the rider's arm, not the bike";
+  for (int i = 0; i < 360; ++i) {
+    r.step();
+    ASSERT_GT(follow->object().position().z - hand->position().z, 5.f) << "frame " << i;
+  }
 }
