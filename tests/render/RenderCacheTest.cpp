@@ -2,6 +2,7 @@
 // or stale is made again rather than trusted. The glyph atlas and the shader programs use it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -199,4 +200,28 @@ TEST(RenderCache, ShaderProgramsFromTheCacheDrawTheSamePicture) {
   }
   auto second = picture();
   EXPECT_EQ(second.rgba, first.rgba);
+}
+
+TEST(RenderCache, OnlyTheMostRecentBuildsKeepAFolder) {
+  sltest::TempAssets root;
+  const auto base = root.root() / "cache";
+  fs::create_directories(base);
+  const auto now = fs::file_time_type::clock::now();
+  for (int i = 0; i < 6; ++i) {  // builds used 1 to 6 hours ago, "build-0" the latest
+    auto d = base / ("build-" + std::to_string(i));
+    fs::create_directories(d);
+    std::ofstream(d / "entry.bin") << "x";
+    fs::last_write_time(d, now - std::chrono::hours(i + 1));
+  }
+  fs::create_directories(base / "notes");  // not ours: left alone
+  cache::useBuildFolder(base, 3);
+  EXPECT_EQ(cache::folder().parent_path(), base);
+  EXPECT_TRUE(fs::is_directory(cache::folder())) << "this build's own folder";
+  EXPECT_TRUE(fs::exists(base / "build-0"));
+  EXPECT_TRUE(fs::exists(base / "build-1"));
+  for (int i = 2; i < 6; ++i) EXPECT_FALSE(fs::exists(base / ("build-" + std::to_string(i)))) << i;
+  EXPECT_TRUE(fs::exists(base / "notes"));
+  cache::store("thing", 1, {4});
+  EXPECT_EQ(cache::load("thing", 1), (std::vector<std::uint8_t>{4}));
+  cache::setFolder({});
 }

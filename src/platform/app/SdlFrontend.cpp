@@ -169,7 +169,7 @@ std::unique_ptr<Frontend> makeSdlFrontend(Engine& engine, const Options& o) {
 #ifndef __EMSCRIPTEN__
   // What the renderer builds once (glyphs, icons, textures, shader programs) is kept here; a
   // browser has no disk to keep it on.
-  gfx::cache::setFolder(gfx::cache::defaultFolder());
+  gfx::cache::useBuildFolder(gfx::cache::defaultFolder());
 #endif
   gfx::WindowConfig cfg;
   cfg.width = o.width;

@@ -1,9 +1,11 @@
 #include "platform/render/RenderCache.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -37,6 +39,26 @@ std::filesystem::path defaultFolder() {
   if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "stuntline";
   if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "stuntline";
   return {};
+}
+
+void useBuildFolder(const std::filesystem::path& root, int keep) {
+  if (root.empty()) return;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(programIdentity()));
+  const auto mine = root / (std::string("build-") + hex);
+  std::error_code ec;
+  std::filesystem::create_directories(mine, ec);
+  std::filesystem::last_write_time(mine, std::filesystem::file_time_type::clock::now(), ec);  // used now
+  setFolder(mine);
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> builds;
+  for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec) && it->path().filename().string().rfind("build-", 0) == 0)
+      builds.emplace_back(std::filesystem::last_write_time(it->path(), ec), it->path());
+  }
+  std::sort(builds.begin(), builds.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (std::size_t i = std::size_t(std::max(keep, 1)); i < builds.size(); ++i)
+    if (builds[i].second != mine) std::filesystem::remove_all(builds[i].second, ec);
 }
 
 std::uint64_t programIdentity() {

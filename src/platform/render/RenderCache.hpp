@@ -24,6 +24,9 @@ void setFolder(const std::filesystem::path& folder);
 const std::filesystem::path& folder();
 /// The usual place: $STUNTLINE_CACHE_DIR, else $XDG_CACHE_HOME/stuntline, else ~/.cache/stuntline.
 std::filesystem::path defaultFolder();
+/// Uses a folder of this build's own under `root` ("build-HASH") and removes the folders of
+/// older builds beyond the `keep` most recently used, so rebuilds never pile up on the disk.
+void useBuildFolder(const std::filesystem::path& root, int keep = 4);
 
 /// A 64-bit hash in the manner of FNV-1a.
 class Hasher {
