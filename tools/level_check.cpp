@@ -1,8 +1,8 @@
-// Rides every stored ride (assets/rides/levelNN.txt) headless in the riding scene, exactly as
-// `stuntline --headless --level N --input assets/rides/levelNN.txt` would, and prints a table:
+// Plays every stored ride (assets/rides/levelNN.txt) in the game binary, headless:
+// `stuntline --headless --level N --input assets/rides/levelNN.txt`, and prints a table:
 // finished, coins, fails, time, flips, the task kind, whether the task is met, its target,
 // and the level checks of every level file. Exit code 1 when a ride or a level falls short.
-//   level_check [LEVEL...] [--scene GamePlay]
+//   level_check [LEVEL...] [--game PATH]   (default: the stuntline next to this tool's folder)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/GameRun.hpp"
 #include "levels/RideBot.hpp"
 #include "results/TaskKinds.hpp"
 #include "track/LevelCheck.hpp"
@@ -29,11 +30,11 @@ std::string readText(const std::filesystem::path& p) {
 
 int main(int argc, char** argv) {
   std::filesystem::path assets = ridebot::sourceAssets();
-  std::string scene = "GamePlay";
+  std::string game = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "stuntline").string();
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--scene" && i + 1 < argc) scene = argv[++i];
+    if (a == "--game" && i + 1 < argc) game = argv[++i];
     else levels.push_back(std::atoi(argv[i]));
   }
   if (levels.empty())
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
   std::vector<int> targets = results::targetTimes(assets);
 
   int bad = 0;
-  std::printf("%-5s %-9s %-5s %-5s %-5s %-7s %-6s %-7s %-15s %-5s %s\n", "level", "length m", "done", "coins", "fails",
-              "time s", "flips", "timer", "task", "met", "target");
+  std::printf("%-5s %-9s %-5s %-5s %-5s %-7s %-6s %-15s %-5s %s\n", "level", "length m", "done", "coins", "fails",
+              "time s", "flips", "task", "met", "target");
   for (int n : levels) {
     char nn[8];
     std::snprintf(nn, sizeof nn, "%02d", n);
@@ -65,13 +66,19 @@ int main(int argc, char** argv) {
       ++bad;
       continue;
     }
-    std::string ride = readText(assets / "rides" / (std::string("level") + nn + ".txt"));
+    std::filesystem::path ridePath = assets / "rides" / (std::string("level") + nn + ".txt");
+    std::string ride = readText(ridePath);
     if (ride.empty()) {
       std::printf("%-5d %-9.0f no stored ride\n", n, length);
       ++bad;
       continue;
     }
-    ridebot::Result r = ridebot::replay(scene, n, ride, 240, assets);
+    gamerun::Outcome r = gamerun::play(game, n, ridePath, gamerun::framesFor(ride));
+    if (!r.ran) {
+      std::printf("%-5d %-9.0f the game did not run: %s\n", n, length, r.error.c_str());
+      ++bad;
+      continue;
+    }
     auto kind = results::taskKind(n);
     bool met = false;
     std::string target = "-";
@@ -86,9 +93,9 @@ int main(int argc, char** argv) {
     }
     bool ok = r.finished && r.coins == 3 && r.fails == 0 && met;
     if (!ok) ++bad;
-    std::printf("%-5d %-9.0f %-5s %-5d %-5d %-7.2f %-6d %-7.2f %-15s %-5s %s%s\n", n, length, r.finished ? "yes" : "NO",
-                r.coins, r.fails, r.time, r.flips, r.tmer, kind ? results::taskKindName(*kind) : "-", met ? "yes" : "NO",
-                target.c_str(), ok ? "" : ("   <- " + r.why).c_str());
+    std::printf("%-5d %-9.0f %-5s %-5d %-5d %-7.2f %-6d %-15s %-5s %s%s\n", n, length, r.finished ? "yes" : "NO", r.coins,
+                r.fails, r.tmer, r.flips, kind ? results::taskKindName(*kind) : "-", met ? "yes" : "NO", target.c_str(),
+                ok ? "" : "   <- falls short");
   }
   return bad ? 1 : 0;
 }

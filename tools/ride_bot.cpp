@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "levels/GameRun.hpp"
 #include "levels/RideBot.hpp"
 
 namespace {
@@ -93,8 +94,16 @@ int main(int argc, char** argv) {
     print("replay", again);
     bool same = again.finished == r.finished && again.coins == r.coins && again.fails == r.fails &&
                 std::abs(again.time - r.time) < 1e-9;
-    std::printf("%s %s\n", out.c_str(), same ? "written; the replay matches" : "written, BUT THE REPLAY DIFFERS");
-    return same ? 0 : 1;
+    // The contract is the game binary's own run of the file.
+    std::string game = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "stuntline").string();
+    gamerun::Outcome g = gamerun::play(game, level, out, gamerun::framesFor(text.str()));
+    std::printf("game     finished %d  coins %d  fails %d  flips %d  timer %.2f s%s\n", g.finished ? 1 : 0, g.coins, g.fails,
+                g.flips, g.tmer, g.ran ? "" : ("  (" + g.error + ")").c_str());
+    bool game_ok = g.finished && g.coins == r.coins && g.fails == 0 && g.flips >= flipsNeeded;
+    std::printf("%s %s\n", out.c_str(),
+                same && game_ok ? "written; the replay and the game binary agree"
+                                : "written, BUT THE REPLAY OR THE GAME BINARY DIFFERS");
+    return same && game_ok ? 0 : 1;
   }
   std::printf("no ride finished level %d with three coins and no fail\n", level);
   return 1;

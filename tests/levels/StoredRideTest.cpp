@@ -1,5 +1,5 @@
-// The stored rides finish their levels in the riding scene with three coins, no fail and the
-// level's task met; the game binary agrees; the ride bot's rides replay to the same finish.
+// The stored rides finish their levels in the game binary with three coins, no fail and the
+// level's task met; the ride bot's rides replay to the same finish; checkpoints restart well.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "levels/GameRun.hpp"
 #include "levels/RideBot.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "results/TaskKinds.hpp"
@@ -30,19 +31,22 @@ std::string rideFile(int n) {
   return (ridebot::sourceAssets() / "rides" / name).string();
 }
 
+#ifdef SL_GAME_BINARY
+// Played by the game binary itself, headless, as `stuntline --headless --level N --input
+// assets/rides/levelNN.txt --dump-state FILE`: the finish, 150 coins, no fail, the task met.
 class StoredRide : public ::testing::TestWithParam<int> {};
 
 TEST_P(StoredRide, FinishesWithThreeCoinsNoFailAndTheTask) {
   int n = GetParam();
   std::string ride = readText(rideFile(n));
   ASSERT_FALSE(ride.empty()) << rideFile(n);
-  ridebot::Result r = ridebot::replay("GamePlay", n, ride, 150);
-  EXPECT_TRUE(r.finished) << r.why;
-  EXPECT_FALSE(r.probe);  // judged by the scene's own body trigger
+  gamerun::Outcome r = gamerun::play(SL_GAME_BINARY, n, rideFile(n), gamerun::framesFor(ride));
+  ASSERT_TRUE(r.ran) << r.error;
+  EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.coins, 3);
   EXPECT_EQ(r.fails, 0);
-  EXPECT_GE(r.time, 30.0);  // a real level: 30 to 90 s for a good rider
-  EXPECT_LE(r.time, 90.0);
+  EXPECT_GE(r.tmer, 30.0f);  // a real level: 30 to 90 s for a good rider
+  EXPECT_LE(r.tmer, 90.0f);
   auto kind = results::taskKind(n);
   ASSERT_TRUE(kind);
   std::vector<int> targets = results::targetTimes(ridebot::sourceAssets());
@@ -58,23 +62,8 @@ TEST_P(StoredRide, FinishesWithThreeCoinsNoFailAndTheTask) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoredRide, ::testing::Values(0, 15, 21),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
-
-#ifdef SL_GAME_BINARY
-// The command the README gives: the game binary itself, headless, with the stored ride.
-TEST(StoredRideInTheGame, LevelZeroFinishesWith150Coins) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "sl-ride-XXXXXX").string();
-  std::filesystem::path dir = mkdtemp(tmpl.data());
-  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level 0 --frames 3300 --input " + rideFile(0) +
-                    " --data-dir " + (dir / "data").string() + " --dump-state " + (dir / "state.json").string() +
-                    " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  auto state = nlohmann::json::parse(readText(dir / "state.json"));
-  EXPECT_EQ(state["runState"]["BodyTrigger.finish"], true);
-  EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
-  EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 0);
-  std::filesystem::remove_all(dir);
-}
 #endif
+
 
 // The bike's probe meets the "Ground" skin of earth (dirt sprays), while the solid under it
 // stays untagged for the body trigger.
