@@ -13,8 +13,9 @@ root=$(pwd)
 ./scripts/setup.sh
 
 build=build-asan
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=ON \
+flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+# Warnings are errors in the normal build; under ASan, GCC warns falsely (maybe-uninitialized).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=OFF \
   -DSTUNTLINE_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -25,8 +26,18 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 . ./scripts/xvfb.sh
 
-echo "sanitize: every test"
-(cd "$build" && ctest -j"$jobs" --timeout 900 --output-on-failure) || { echo "sanitize: a test failed"; exit 1; }
+# Mesa unloads its driver before LeakSanitizer reports, so the driver's leaks come back with
+# no module to suppress them by. Every test runs once without a display and with leak checks;
+# the tests that draw through GL run again on the display with every check but leaks.
+gl_tests='^(GlRenderer|ShowcaseScreenshot|Window)[.]'
+echo "sanitize: every test (no display, leak checks on)"
+(cd "$build" && env -u DISPLAY ctest -j"$jobs" --timeout 900 --output-on-failure) ||
+  { echo "sanitize: a test failed"; exit 1; }
+if [ -n "${DISPLAY:-}" ]; then
+  echo "sanitize: the GL tests on the display (leak checks off)"
+  (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest -j"$jobs" --timeout 900 --output-on-failure \
+    -R "$gl_tests") || { echo "sanitize: a GL test failed"; exit 1; }
+fi
 
 if [ "${SL_RIDES:-1}" != 0 ]; then
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/sl-sanitize-XXXXXX")
@@ -60,7 +71,8 @@ PY
         [ -z "$mode" ] && [ -z "${DISPLAY:-}" ] && continue
         log="$scratch/$scene-$seed${mode:+-headless}.log"
         set +e
-        "$build/stuntline" $mode --scene "$scene" --frames 900 --frame-time 0.0166667 --seed "$seed" \
+        leaks=1; [ -z "$mode" ] && leaks=0  # windowed: the GL driver's leaks, as above
+        ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=$leaks" "$build/stuntline" $mode --scene "$scene" --frames 900 --frame-time 0.0166667 --seed "$seed" \
           --input "$ride" --data-dir "$scratch/data-$scene-$seed" --dump-state "$scratch/dump.json" >"$log" 2>&1
         rc=$?
         set -e

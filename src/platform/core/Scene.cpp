@@ -1,6 +1,7 @@
 #include "platform/core/Scene.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -274,7 +275,11 @@ void Scene::endFrame() {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) { stopRoutines(*b); cancelInvokes(*b); forgetComponent(*b); }
         if (c->awoken_) c->onDestroy();
       }
+    // Unlink every dying object while all of them still exist, then free them together: a
+    // child queued before its parent (destroyed first) must not look at a freed parent.
     for (Object* o : queue) removeObject(o);
+    std::unordered_set<const Object*> dying(queue.begin(), queue.end());
+    std::erase_if(objects_, [&](const std::shared_ptr<Object>& p) { return dying.count(p.get()) > 0; });
     reap();
     std::erase_if(invokes_, [](const InvokeSlot& s) { return s.dead; });
   }
@@ -287,7 +292,6 @@ void Scene::endFrame() {
 void Scene::removeObject(Object* o) {
   auto& siblings = o->parent_ && !o->parent_->destroyed_ ? o->parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
-  std::erase_if(objects_, [o](const std::shared_ptr<Object>& p) { return p.get() == o; });
 }
 
 void Scene::shutdown() {
