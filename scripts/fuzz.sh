@@ -5,8 +5,8 @@
 #
 #   scripts/fuzz.sh 600
 #
-# Seeds come from tests/fuzz/corpus/{scene,input}; new inputs that reach new code are merged
-# back there (minimised). A crashing input is written to tests/fuzz/crashes/{scene,input}/,
+# Seeds come from tests/fuzz/corpus/{scene,input} (the shipped scenes, prefabs and rides, and
+# what earlier runs found); new inputs that reach new code are merged back there (minimised). A crashing input is written to tests/fuzz/crashes/{scene,input}/,
 # where the regression test (test_fuzz) replays it on every ./test.sh run. Exit 1 on a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,9 +66,10 @@ for i in 0 1; do wait "${pids[$i]}" || status=1; done
 for target in scene input; do
   log="$build/fuzz-$target.log"
   execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
-  # Keep only what adds coverage: the committed corpus stays small.
+  # Keep only what adds coverage, cut to 1 KB: the committed corpus stays small (the shipped
+  # files among the seeds keep the long inputs).
   before=$(ls "tests/fuzz/corpus/$target" | wc -l)
-  "$build/${target}_fuzzer" -merge=1 -max_len=65536 "tests/fuzz/corpus/$target" "$build/corpus-$target" \
+  "$build/${target}_fuzzer" -merge=1 -max_len=1024 "tests/fuzz/corpus/$target" "$build/corpus-$target" \
     >"$build/merge-$target.log" 2>&1 || true
   after=$(ls "tests/fuzz/corpus/$target" | wc -l)
   echo "fuzz $target: $execs executions in ${seconds} s, corpus $before -> $after files"
