@@ -130,7 +130,8 @@ def showroom():
     objs.append(prop("Toolbox", (6.5, 0.5, -2.5), [mr("box", "#e63b2e", size=[1.4, 1, 0.7], specular=0.6)], rot=(0, -20, 0)))
     for k, b in enumerate(BIKES):
         objs.append({"name": b, "prefab": b, "position": [0, 0.31, 0], "active": k == 0,
-                     "overrides": {"body": {"components": {"SoundPlayer": {"volume": 0.2}}}}})
+                     "overrides": {".": {"components": {"BikeController": {"enabled": False}}},
+                                   "body": {"components": {"SoundPlayer": {"volume": 0.2}}}}})
     cam = (1.9, 1.75, 6.4)
     objs.append({"name": "Main Camera", "tag": "MainCamera", "position": list(cam),
                  "rotation": look_rotation(cam, (1.55, 0.85, 0)),

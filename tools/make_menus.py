@@ -70,8 +70,11 @@ def yard():
         prop("Pole", (-3.2, 1.2, -9.6), [mr("cylinder", "#c9d1db", radius=0.04, height=2.4, axis="y")]),
     ]
     # The bike on show idles quietly; the menu's volume slider sets its engine.
+    # A bike on show, not a bike to ride: its controller stays off (it would also set the
+    # riding layers' collision rules before the ride, and the stored rides assume it does not).
     bike = {"name": "ShowBike", "prefab": "Bike1", "position": [0, 0, 0],
-            "overrides": {"body": {"components": {"SoundPlayer": {"volume": 0.25}}}}}
+            "overrides": {".": {"components": {"BikeController": {"enabled": False}}},
+                          "body": {"components": {"SoundPlayer": {"volume": 0.25}}}}}
     pivot = {"name": "CamPivot", "position": [0, 0.6, 0], "components": [{"type": "camerarotator", "speed": 7}],
              "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [-2.1, 1.2, 6.0], "rotation": [8, 180, 0],
                            "components": [{"type": "Camera", "fieldOfView": 45, "farClip": 400}, {"type": "AudioListener"}]}]}

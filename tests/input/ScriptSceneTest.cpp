@@ -33,6 +33,19 @@ TEST(ScriptScenes, EachStretchWaitsForItsSceneAndCountsFromItsStart) {
   EXPECT_TRUE(s.finished());
 }
 
+TEST(ScriptScenes, ALoadBeforeTheBarriersTimeIsTheOneItWaitsFor) {
+  sl::InputScript s;
+  std::string err;
+  ASSERT_TRUE(s.parse("0.1 click A\n9.0 next-scene\n0.2 click B\n", "t", err)) << err;
+  sl::Input in;
+  Clicks ui;
+  s.apply(0.0, in, &ui);
+  s.apply(3.7, in, &ui);  // A; the scene then loads long before 9 s
+  s.apply(0.0, in, &ui);
+  s.apply(0.25, in, &ui);
+  EXPECT_EQ(ui.seen, (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(ScriptScenes, ABarrierTakesNoArguments) {
   sl::InputScript s;
   std::string err;

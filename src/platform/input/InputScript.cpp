@@ -122,6 +122,8 @@ void InputScript::apply(double sceneTime, Input& input, PointerTarget* pointer) 
   if (waitingForScene_) {
     if (!newScene) return;
     waitingForScene_ = false;
+  } else if (newScene && next_ < events_.size() && events_[next_].verb == "next-scene") {
+    ++next_;  // the load came before the barrier's time: it is the load the barrier waits for
   }
   while (next_ < events_.size() && events_[next_].time <= sceneTime + 1e-9) {
     if (events_[next_].verb == "next-scene") {

@@ -6,7 +6,9 @@
 //   tilt X                                 (device acceleration x in g)
 //   touch-down ID X Y | touch-move ID X Y | touch-up ID   (pixels at the 1280x720 reference)
 //   next-scene                             (once its time is reached, wait for the next scene
-//                                           load; the lines after it count from that scene's start)
+//                                           load; the lines after it count from that scene's start.
+//                                           A load before its time, with nothing else left
+//                                           before it, is the load it waits for)
 // At most 32 fingers are down at once.
 // The same format records and replays rides.
 #include <cstdint>
