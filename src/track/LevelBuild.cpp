@@ -252,9 +252,10 @@ sl::Object& flagOn(sl::Object& parent, const char* name, const char* color, bool
   sl::Object& f = child(parent, name, {0, 0, -2.8f});
   cylinder(f, 0.07f, 3.6f, "y", {"#e8e8e8"}, {0, 1.8f, 0}, 10);
   box(f, {1.2f, 0.75f, 0.04f}, {color}, {0.62f, 3.2f, 0});
-  sl::Object& near = child(f, "Near", {0, 0, 5.6f});
-  cylinder(near, 0.07f, 3.6f, "y", {"#e8e8e8"}, {0, 1.8f, 0}, 10);
-  box(near, {1.2f, 0.75f, 0.04f}, {color}, {0.62f, 3.2f, 0});
+  // A low post on the near side, so the gate reads without hiding the rider.
+  sl::Object& near = child(f, "Near", {0, 0, 5.4f});
+  cylinder(near, 0.07f, 1.1f, "y", {"#e8e8e8"}, {0, 0.55f, 0}, 10);
+  box(near, {0.5f, 0.3f, 0.04f}, {color}, {0.27f, 0.95f, 0});
   f.setActive(active);
   return f;
 }
