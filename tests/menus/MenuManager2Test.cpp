@@ -61,6 +61,8 @@ struct ReturnCase {
   const char* panels;
   bool mode1After, mode2After;
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MenuReturn : public Menu, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -129,6 +131,8 @@ struct OfferCase {
   int coins;
   bool video;
 };
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MenuOffer : public Menu, public ::testing::WithParamInterface<OfferCase> {};
 

@@ -202,6 +202,8 @@ struct CreditCase {
   int coinindx;
   int credited;
 };
+void PrintTo(const CreditCase& c, std::ostream* os) { *os << c.name; }
+
 
 class GarageCredit : public Garage, public ::testing::WithParamInterface<CreditCase> {};
 

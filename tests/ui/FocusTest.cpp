@@ -63,6 +63,8 @@ struct MoveCase {
   std::vector<sl::Key> keys;
   const char* expected;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FocusMoves : public Focus, public ::testing::WithParamInterface<MoveCase> {};
 
