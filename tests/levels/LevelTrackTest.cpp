@@ -14,6 +14,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/physics/Colliders.hpp"
 #include "track/LevelCheck.hpp"
+#include "menus/MenuManager2.hpp"
 #include "track/LevelTrack.hpp"
 
 namespace {
@@ -218,5 +219,39 @@ INSTANTIATE_TEST_SUITE_P(
         Fallback{"Empty", "", LevelTrack::Outcome::Refused, "levels/level09.json: broken JSON"},
         Fallback{"Binary", "\x01\x02\xff\xfe", LevelTrack::Outcome::Refused, "levels/level09.json: broken JSON"}),
     [](const ::testing::TestParamInfo<Fallback>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The level test scene shows the track of MenuManager2.LevelNo; a number out of range shows level 0.
+struct Pick {
+  const char* name;
+  int level;
+  const char* shown;
+};
+
+class LevelPick : public ::testing::TestWithParam<Pick> {};
+
+TEST_P(LevelPick, ShowsOneTrack) {
+  const Pick& c = GetParam();
+  runstate::reset();
+  MenuManager2::LevelNo = c.level;
+  sl::Engine engine(sl::EngineConfig{ridebot::sourceAssets()});
+  ASSERT_TRUE(engine.loadSceneNow("LevelTest")) << engine.lastError();
+  engine.frame(1.0 / 60);
+  int shown = 0;
+  for (auto* o : engine.scene().findPath("Levels")->children()) shown += o->activeSelf();
+  EXPECT_EQ(shown, 1);
+  ASSERT_NE(engine.scene().findPath(std::string("Levels/") + c.shown), nullptr);
+  EXPECT_TRUE(engine.scene().findPath(std::string("Levels/") + c.shown)->activeSelf());
+  EXPECT_NE(engine.scene().find("finishpoint"), nullptr);
+  runstate::reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelPick,
+                         ::testing::Values(Pick{"Level21", 21, "Level21"}, Pick{"Level0", 0, "Level00"},
+                                           Pick{"OutOfRange", 42, "Level00"}, Pick{"Negative", -3, "Level00"}),
+                         [](const ::testing::TestParamInfo<Pick>& i) { return std::string(i.param.name); });
 
 }  // namespace
