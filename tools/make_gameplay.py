@@ -264,7 +264,7 @@ def hud():
 
 
 def notice():
-    """"No checkpoint reached yet": shown over the scene in place of the fail panel."""
+    """"No checkpoint reached yet": shown over the fail panel."""
     scrim = ui("NoCheckpoint", "center", [0, 0], [620, 230], [{"type": "UiPanel", "style": "card", "radius": 28}], [
         ui("Icon", "top", [0, 48], [56, 56], [{"type": "UiIcon", "icon": "lock", "color": "#ffd23f"}]),
         text("Text", "No checkpoint reached yet!", "center", [0, 10], [560, 60], 36)])

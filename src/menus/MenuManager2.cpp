@@ -9,6 +9,7 @@
 #include "platform/core/Fields.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/UiText.hpp"
+#include "results/CoinTask.hpp"
 #include "results/TaskKinds.hpp"
 #include "results/failcomplete.hpp"
 #include "state/SavedKeys.hpp"
@@ -174,6 +175,7 @@ void MenuManager2::showTaskLine() {
 
 void MenuManager2::LevelFunction(int LevelName) {
   LevelNo = LevelName;
+  results::startAttempt();
   panel(4, true);
   panel(2, false);
   panel(3, false);

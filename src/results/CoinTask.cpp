@@ -5,7 +5,6 @@
 
 #include "platform/store/KeyValueStore.hpp"
 #include "state/SavedKeys.hpp"
-#include "track/BodyTrigger.hpp"
 
 namespace results {
 
@@ -16,19 +15,15 @@ std::set<std::string, std::less<>>& taken() {
 }
 }  // namespace
 
-void startAttempt() {
-  taken().clear();
-  BodyTrigger::coincount = 0;
-}
+void startAttempt() { taken().clear(); }
 
 int32_t coinTaken(std::string_view coinId) {
-  // The count is the truth: a count cleared elsewhere (a fresh run state) forgets the coins.
-  if (BodyTrigger::coincount < int32_t(taken().size())) taken().clear();
   taken().emplace(coinId);
-  BodyTrigger::coincount = int32_t(taken().size());
-  return BodyTrigger::coincount;
+  return attemptCoins();
 }
 
-void saveCoinTask(sl::KeyValueStore& store) { store.setInt(keys::coincount, BodyTrigger::coincount); }
+int32_t attemptCoins() { return int32_t(taken().size()); }
+
+void saveCoinTask(sl::KeyValueStore& store) { store.setInt(keys::coincount, attemptCoins()); }
 
 }  // namespace results

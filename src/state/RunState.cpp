@@ -5,6 +5,7 @@
 #include "ads/ADManager.hpp"
 #include "menus/MenuManager2.hpp"
 #include "menus/bikestore.hpp"
+#include "results/CoinTask.hpp"
 #include "results/failcomplete.hpp"
 #include "results/failcompletepanel.hpp"
 #include "results/stars.hpp"
@@ -44,6 +45,7 @@ void reset() {
   failcomplete::lvls_mode1 = false;
   failcomplete::lvls_mode2 = false;
   CheckPointController::Instance.reset();
+  results::startAttempt();
 }
 
 nlohmann::json toJson() {

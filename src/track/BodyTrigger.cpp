@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/UiText.hpp"
+#include "results/CoinTask.hpp"
 #include "riding/BikeController.hpp"
 #include "state/SavedKeys.hpp"
 #include "track/PaintMaterial.hpp"
@@ -101,6 +102,7 @@ void BodyTrigger::onTriggerEnter(sl::Collider& other) {
     else track::sceneWarn(*this, "CoinSound is not set");
     Coinss += 50;
     coincount += 1;
+    results::coinTaken(o.path());
   } else if (tag == "anim" || tag == "carrystunt") {
     animateFirstChild(o);
   } else if (tag == "anim1") {
@@ -225,7 +227,8 @@ void BodyTrigger::update() {
   if (!finish) return;
   std::string key = track::unlockKeyAfterFinish(MenuManager2::LevelNo);
   if (!key.empty()) store().setInt(key, 1);
-  if (coincount >= 3) store().setInt(keys::coincount, 3);
+  // The coin star asks for all three coins in this attempt at the level, not in the run.
+  results::saveCoinTask(store());
   currentStars = stars;
   store().setInt(keys::TotalStars, currentStars);
 }

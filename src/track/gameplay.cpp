@@ -8,6 +8,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/UiText.hpp"
+#include "results/CoinTask.hpp"
 #include "state/SavedKeys.hpp"
 #include "track/BodyTrigger.hpp"
 #include "track/CheckPointController.hpp"
@@ -152,14 +153,16 @@ void gameplay::ButtonFunction(const std::string& name) {
     engine().loadScene("Main");
   } else if (name == "Checkpoint") {
     BodyTrigger::mainfail = 0;
-    setActive(failPanel, false, "failPanel");
     CheckPointController* cc = sl::live(CheckPointController::Instance);
     if (cc && sl::live(cc->TempPos)) {
+      setActive(failPanel, false, "failPanel");
       BodyTrigger::prefabScorer -= 100;  // the total is not checked first: it may go below zero
       store().setInt(keys::TotalScore, BodyTrigger::prefabScorer);
       if (auto* t = sl::live(coins)) t->setText(std::to_string(store().getInt(keys::TotalScore, BodyTrigger::prefabScorer)));
       engine().loadScene("GamePlay");
     } else {
+      // The notice comes up over the fail panel, which stays shown: hiding it and showing it
+      // again on "Ok" would bank the ride's coins a second time.
       setActive(checktext, true, "checktext");
       setActive(checkOk, true, "checkOk");
     }
@@ -171,6 +174,7 @@ void gameplay::ButtonFunction(const std::string& name) {
 }
 
 void gameplay::OnRestart() {
+  results::startAttempt();
   engine().loadScene("GamePlay");
   store().setFloat(keys::CheckPoint, 0.0f);
   BodyTrigger::mainfail = 0;

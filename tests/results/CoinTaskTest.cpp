@@ -36,9 +36,9 @@ TEST(CoinTask, CoinsOfOneAttemptAddUpAcrossAFailReload) {
   pickUp("CoinB");
   reload(rig);  // first fail, no checkpoint: the level again from its start
   pickUp("CoinA");  // the same coin again counts once
-  EXPECT_EQ(BodyTrigger::coincount, 2);
+  EXPECT_EQ(results::attemptCoins(), 2);
   pickUp("CoinC");
-  EXPECT_EQ(BodyTrigger::coincount, 3);
+  EXPECT_EQ(results::attemptCoins(), 3);
   EXPECT_TRUE(finishShowsCoinStar(rig));
   EXPECT_EQ(rig.store().getInt(keys::coincount), 3);
 }
@@ -70,7 +70,7 @@ TEST(CoinTask, ANewAttemptNeedsAllThreeCoinsAgain) {
   rig.press("Restart");  // a new attempt at the same level
   rig.seconds(3.7);
   ASSERT_EQ(rig.sceneName(), "GamePlay");
-  EXPECT_EQ(BodyTrigger::coincount, 0);
+  EXPECT_EQ(results::attemptCoins(), 0);
   ASSERT_TRUE(rig.engine.loadSceneNow("Results"));
   rig.frame();
   pickUp("CoinB");
@@ -88,7 +88,7 @@ TEST(CoinTask, TheNextLevelStartsAFreshAttempt) {
   rig.press("NextLvl");
   rig.frames(8);
   ASSERT_EQ(rig.sceneName(), "GamePlay");
-  EXPECT_EQ(BodyTrigger::coincount, 0);
+  EXPECT_EQ(results::attemptCoins(), 0);
   EXPECT_EQ(results::coinTaken("Levels/Level01/coins/CoinA"), 1);
 }
 

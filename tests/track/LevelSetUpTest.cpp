@@ -163,7 +163,7 @@ TEST(Buttons, PaidContinueTakesAHundredAndReloadsAtTheCheckpoint) {
   EXPECT_EQ(rig.text("HUD/Fails"), "0/3");
 }
 
-TEST(Buttons, ContinueWithoutACheckpointShowsTheNoticeAndOkBringsThePanelBack) {
+TEST(Buttons, ContinueWithoutACheckpointShowsTheNoticeOverTheFailPanel) {
   TrackRig rig;
   rig.store().setInt("TotalScore", 40);
   rig.store().setFloat("CheckPoint", 1.0f);  // saved by an earlier attempt: it does not count here
@@ -173,7 +173,7 @@ TEST(Buttons, ContinueWithoutACheckpointShowsTheNoticeAndOkBringsThePanelBack) {
   sl::Object* before = rig.at("GameManager");
   rig.game()->ButtonFunction("Checkpoint");
   EXPECT_EQ(BodyTrigger::mainfail, 0);
-  EXPECT_FALSE(rig.active("Panels/Fail"));
+  EXPECT_TRUE(rig.active("Panels/Fail")) << "the notice sits over the fail panel, which is not shown anew";
   EXPECT_TRUE(rig.active("Panels/CheckText"));
   EXPECT_TRUE(rig.active("Panels/CheckOk"));
   EXPECT_EQ(rig.store().getInt("TotalScore"), 40) << "nothing charged";
