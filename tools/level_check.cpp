@@ -87,8 +87,11 @@ int main(int argc, char** argv) {
       if (*kind == results::TaskKind::NoCrash) met = r.finished && r.fails == 0;
       else if (*kind == results::TaskKind::Backflip) { met = r.finished && r.flips >= 2; target = ">= 2 flips"; }
       else if (entry >= 0 && entry < int(targets.size())) {
-        met = r.finished && r.tmer <= float(targets[size_t(entry)]);
+        float t = float(targets[size_t(entry)]);
+        met = r.finished && r.tmer <= t;
         target = std::to_string(targets[size_t(entry)]) + " s";
+        // A timed level so short that a slow ride meets the target anyway sets no task.
+        if (r.tmer < 0.75f * t) target += " (ride under 75% of it: too short)";
       }
     }
     bool ok = r.finished && r.coins == 3 && r.fails == 0 && met;
@@ -97,5 +100,6 @@ int main(int argc, char** argv) {
                 r.fails, r.tmer, r.flips, kind ? results::taskKindName(*kind) : "-", met ? "yes" : "NO", target.c_str(),
                 ok ? "" : "   <- falls short");
   }
+  std::printf("%s\n", bad ? "some levels fall short" : "every level checked finishes with 3 coins, no fail, task met");
   return bad ? 1 : 0;
 }

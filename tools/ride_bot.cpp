@@ -3,8 +3,9 @@
 // The plan (default tools/levels/plans/levelNN.json) gives the bot its zones:
 //   {"zones": [{"from": 0, "speed": 18}, {"from": 420, "speed": 17, "flips": 1}]}
 // The bot tries its plan at full speed and then a little slower until a ride finishes with
-// three coins and no fail; it writes that ride (default assets/rides/levelNN.txt) and replays
+// three coins, no fail and the level's task met (two back flips, or the kind's target time); it writes that ride (default assets/rides/levelNN.txt) and replays
 // the written file to prove that it finishes the same way.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "levels/GameRun.hpp"
 #include "levels/RideBot.hpp"
+#include "results/TaskKinds.hpp"
 
 namespace {
 
@@ -75,13 +77,21 @@ int main(int argc, char** argv) {
     else { std::fprintf(stderr, "ride_bot: unknown option %s\n", a.c_str()); return 2; }
   }
   auto zones = readPlan(plan);
+  // A stored ride must meet the level's task too: two back flips, or the kind's target time.
+  auto kind = results::taskKind(level);
+  if (kind && *kind == results::TaskKind::Backflip) flipsNeeded = std::max(flipsNeeded, 2);
+  float targetTime = 1e9f;
+  if (kind && results::targetEntry(*kind) >= 0) {
+    auto targets = results::targetTimes(ridebot::sourceAssets());
+    if (size_t(results::targetEntry(*kind)) < targets.size()) targetTime = float(targets[size_t(results::targetEntry(*kind))]);
+  }
   for (float scale : {1.0f, 0.94f, 0.88f, 0.82f, 0.76f, 0.7f, 0.62f}) {
     ridebot::Bot bot(zones, scale);
     ridebot::Result r = bot.ride(scene, level, seconds);
     char label[16];
     std::snprintf(label, sizeof label, "x%.2f", scale);
     print(label, r);
-    if (!(r.finished && r.coins == 3 && r.fails == 0 && r.flips >= flipsNeeded)) continue;
+    if (!(r.finished && r.coins == 3 && r.fails == 0 && r.flips >= flipsNeeded && r.tmer <= targetTime)) continue;
     std::ofstream f(out);
     f << "# Level " << level << ", ridden by tools/ride_bot (plan " << std::filesystem::path(plan).filename().string()
       << ", speed x" << scale << "): finishes in " << r.time << " s with 3 coins.\n"
