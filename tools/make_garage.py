@@ -167,20 +167,17 @@ def spec_card(k, figures):
 
 
 def lock_overlay(k):
-    """Bike k+2's lock: a badge and the buy button with its price (LockBtns[k])."""
+    """Bike k+2's lock: the buy button (LockBtns[k]) with a lock and the price."""
     price = PRICES[k + 1]
-    buy = button("Lock%d" % (k + 1), store_call("BuySystem", "Lock%d" % (k + 1)), "bottom", (0, -48), (330, 96),
+    buy = button("Lock%d" % (k + 1), store_call("BuySystem", "Lock%d" % (k + 1)), "bottom", (0, -48), (400, 96),
                  "button-primary", children=[
-                     text("Label", "UNLOCK", "left", (28, 0), (140, 60), 30, align="left", outline=2,
+                     icon("Lock", "lock", "left", (40, -2), 40, "#ffffff", shadow=True),
+                     text("Label", "UNLOCK", "left", (74, 0), (150, 60), 30, align="left", outline=2,
                           outlineColor="TextOutline", pivot=(0, 0.5)),
                      coin_icon("Coin", "right", (-128, 0), 44),
                      text("Price", str(price), "right", (-24, 0), (100, 60), 32, align="right", outline=2,
                           outlineColor="TextOutline", pivot=(1, 0.5))])
-    badge = ui("Badge", "top", (0, 20), (230, 64), [{"type": "UiPanel", "style": "plain", "color": "#1d2942e0",
-                                                         "radius": 32}], [
-        icon("Icon", "lock", "left", (38, 0), 36, GOLD),
-        text("Label", "LOCKED", "center", (22, 0), (150, 50), 28)])
-    return ui("BikeLock%d" % (k + 2), "center", (-250, -10), (400, 380), [], [badge, buy], active=False)
+    return ui("BikeLock%d" % (k + 2), "center", (-250, -10), (420, 380), [], [buy], active=False)
 
 
 def owned_mark(k):
@@ -250,7 +247,7 @@ def swatch(b, c):
         return sw, None
     price = 100 * ((n - 1) % 3 + 1)
     # The colour stays in sight; a price tag and a small lock mark it, and a tap on it buys it.
-    tag = ui("Tag", "bottom", (0, -10), (160, 40), [{"type": "UiPanel", "style": "plain", "color": "#1d2942f2",
+    tag = ui("Tag", "bottom", (0, -6), (164, 50), [{"type": "UiPanel", "style": "plain", "color": "#1d2942f2",
                                                      "radius": 20}], [
         coin_icon("Coin", "left", (26, 0), 30),
         text("Price", str(price), "center", (14, 0), (100, 36), 24)], pivot=(0.5, 1))
