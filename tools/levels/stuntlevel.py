@@ -166,7 +166,10 @@ class Level:
     # ---- markers -----------------------------------------------------------------------
     def coin(self, h=1.3, y=None, dx=0.0):
         """The next coin (groups A, B, C in order) here, `h` above the ground, or at height y."""
-        c = {"x": _r(self.x + dx)}
+        x = self.x + dx
+        c = {"x": _r(x)}
+        if y is None and self._ground_y(x) is None:
+            y = self.y + h  # over a gap: at the height of the ground it flies from
         if y is not None:
             c["y"] = _r(y)
         elif h != 1.3:
