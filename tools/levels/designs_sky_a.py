@@ -9,7 +9,7 @@ Each design is a function returning a Level (tools/levels/stuntlevel.py); read i
 bottom as the ride. Difficulty rises with the number: short hops between islands (16),
 see-saws that are the only way across the void (17), a causeway of falling bridges that
 steps down towards the clouds (18), ramps that jump up onto higher ledges (19), drawbridges
-that must be met at speed (20) and a dive from the high rock onto narrow islands (22).
+that come down one after another (20) and a dive from the high rock onto narrow islands (22).
 Every hard spot is followed by a checkpoint on flat ground with a run-up, and every jump
 lands on a slope seen from the lip.
 """
@@ -45,7 +45,7 @@ def drop_off(lv, drop, width=3.0, land=None):
     landing slope from the edge's height down to it."""
     top = min(drop * 0.85, drop - 0.35 * width)  # the edge of the slope lies under the rider's arc
     lv.gap(width, drop=drop)
-    lv.landing(land or max(12.0, drop * 5), top)
+    lv.landing(land or max(12.0, drop * 6), top)
     return lv
 
 
@@ -82,7 +82,7 @@ def island_hops():
     lv.hurdle().flat(25)
     hop(lv, 14, lip=1.4, drop=1.0).flat(20)
     lv.checkpoint().flat(25)
-    lv.step(height=0.5, top=8).flat(20)
+    lv.step(height=0.5, top=8, length=1.5, down=1.2).flat(20)
     hop(lv, 9, lip=1.0, drop=1.0).flat(20).fire(ahead=10).flat(15)
     lv.coin().flat(30)
     lv.finish()
@@ -108,7 +108,7 @@ def tipping_planks():
     lv.hurdle().flat(20)
     seesaw_span(lv, 16, 12).flat(25)
     lv.checkpoint().flat(25)
-    lv.step(height=0.5, top=8).flat(25)
+    lv.step(height=0.5, top=8, length=1.5, down=1.2).flat(25)
     lv.bridge(14).flat(20)
     seesaw_span(lv, 12, 10).flat(9)
     seesaw_span(lv, 12, 10).flat(25)
@@ -146,7 +146,7 @@ def crumbling_causeway():
     lv.barrel(3, ahead=12).flat(25)
     causeway(lv, 3, length=18, pillar=8, drop=1.4)
     lv.flat(20).checkpoint().flat(25)
-    lv.hurdle().flat(20).step(height=0.5, top=6).flat(25)
+    lv.hurdle().flat(20).step(height=0.5, top=6, length=1.5, down=1.2).flat(25)
     causeway(lv, 4, length=14, pillar=7, drop=1.2)
     lv.flat(20).checkpoint().flat(25)
     lv.fire(ahead=10).flat(15)
@@ -191,16 +191,16 @@ def sky_stairs():
     lv.crates(2).flat(25)
     drop_off(lv, 3.5).flat(25)
     lv.checkpoint().flat(25)
-    lv.step(height=0.5, top=8).flat(25).fire(ahead=10).flat(20).hurdle().flat(35)
+    lv.step(height=0.5, top=8, length=1.5, down=1.2).flat(25).fire(ahead=10).flat(20).hurdle().flat(35)
     lv.finish()
     return lv.scenery()
 
 
 @design(20)
 def drawbridge_run():
-    """Drawbridges that come down only as the rider nears them: a pair where the second
-    starts to fall as the first is crossed, and one close to its trigger that asks the rider
-    to ease off until it is down."""
+    """Drawbridges that come down only as the rider nears them: pairs and a closing triple
+    where the next one starts to fall as the one before is crossed, and one whose trigger
+    lies so close that it is still settling as the rider rolls onto it."""
     lv = Level(20, "Drawbridge Run")
     lv.flat(20).coin().flat(15).hurdle().flat(35)
     lv.drawbridge(16, lead=26).flat(30)
@@ -221,7 +221,7 @@ def drawbridge_run():
     lv.drawbridge(16, lead=22).flat(30)
     lv.barrel(1, ahead=12).flat(25)
     lv.checkpoint().flat(25)
-    lv.step(height=0.5, top=8).flat(25)
+    lv.step(height=0.5, top=8, length=1.5, down=1.2).flat(25)
     hop(lv, 12, lip=1.2, drop=1.0).flat(25)
     lv.checkpoint().flat(30)
     lv.drawbridge(14, lead=24).flat(8)
