@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level files assets/levels/levelNN.json from the designs below.
 
-    python3 tools/levels/make_levels.py          # every level designed here
+    python3 tools/levels/make_levels.py          # every level (these and tools/levels/designs_*.py)
     python3 tools/levels/make_levels.py 0 21     # just these
 
 Each design is a function of a Level (tools/levels/stuntlevel.py): read it top to bottom as
@@ -96,10 +96,26 @@ def double_flip():
     return lv.scenery()
 
 
+def all_designs():
+    """These designs and those of every designs_*.py module beside this file."""
+    import glob
+    import importlib
+    found = dict(DESIGNS)
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, "designs_*.py"))):
+        module = importlib.import_module(os.path.splitext(os.path.basename(path))[0])
+        for n, fn in getattr(module, "DESIGNS", {}).items():
+            if n in found:
+                raise SystemExit("level %d is designed twice (%s)" % (n, path))
+            found[n] = fn
+    return found
+
+
 def main(argv):
-    wanted = [int(a) for a in argv] or sorted(DESIGNS)
+    designs = all_designs()
+    wanted = [int(a) for a in argv] or sorted(designs)
     for n in wanted:
-        lv = DESIGNS[n]()
+        lv = designs[n]()
         print("%s  %.0f m" % (lv.write(), lv.length()))
 
 
