@@ -140,6 +140,17 @@ TEST_F(Focus, APopupOnTopTakesTheFocusAndGivesItBack) {
   EXPECT_EQ(focused(), "Play");
 }
 
+TEST_F(Focus, APanelThatComesUpTakesNoKeyOfThatFrame) {
+  // Escape opened the popup this frame (as a pause key would): the popup's back stays unpressed.
+  input().keyDown(sl::Key::Escape);
+  object("Popup").setActive(true);
+  frame();
+  input().keyUp(sl::Key::Escape);
+  frame();
+  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(focused(), "Yes");
+}
+
 TEST_F(Focus, ATouchHidesTheRingAndTheNextKeyOnlyShowsIt) {
   input().touchDown(0, {40, 40});
   frame();

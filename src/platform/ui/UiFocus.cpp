@@ -128,10 +128,17 @@ void UiFocus::update(Input& in, float realDelta, const std::vector<UiControl*>& 
   const auto gShared = std::static_pointer_cast<UiFocusGroup>(g->shared_from_this());
   UiControl* cur = focused();
   const bool stillThere = cur && std::find(candidates_.begin(), candidates_.end(), cur) != candidates_.end();
-  if (ownerSeen_.lock() != gShared || !stillThere) {
+  if (ownerSeen_.lock() != gShared) {
+    // A panel that came up this frame takes no key of this frame: the Escape that paused a
+    // ride must not also press the pause panel's way back.
     ownerSeen_ = gShared;
-    cur = firstOf(*g);
-    if (cur) focus(*cur);
+    repeatDir_ = Dir::None;
+    if ((cur = firstOf(*g))) focus(*cur);
+    else focused_.reset();
+    return;
+  }
+  if (!stillThere) {
+    if ((cur = firstOf(*g))) focus(*cur);
     else focused_.reset();
   }
 

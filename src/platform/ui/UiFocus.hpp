@@ -8,6 +8,8 @@
 // beyond it, weighing sideways distance twice; at an edge the focus stays. A held direction repeats after
 // 0.4 s, every 0.12 s of real time (pausing does not slow it). A focused slider takes left
 // and right as steps of a tenth of its range instead.
+// A marked panel that comes up takes no key of that frame (the Escape that paused a ride
+// does not also press the pause panel's way back).
 // Showing: the ring is shown from start and after any focus key, hidden once a finger or
 // the mouse presses; the first key after hiding only shows it again, on the same control.
 #include <functional>
