@@ -72,5 +72,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, StoredRideCli,
                          ::testing::Values(RideCase{0, "l1"}, RideCase{15, "l15"}, RideCase{21, "l21"}),
                          [](const auto& i) { return "Level" + std::to_string(i.param.level); });
 
+// A ride after a restart in the same run (the bike of the first load set its layer rules, a
+// crash may have lifted one) must go exactly as in a fresh program, or stored rides, retries
+// and the next level would ride a different physics than the one they were made in.
+TEST(StoredRideCli, ARestartInTheSameRunRidesTheSameAsAFreshProgram) {
+  const std::filesystem::path ride = assetsDir() / "rides/level00.txt";
+  ASSERT_TRUE(std::filesystem::exists(ride)) << ride;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sl-trackrestart-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(tmpl.data());
+  {
+    std::ofstream script(dir / "restart.txt");
+    script << "1.5 key-down r\n1.5 next-scene\n0.0 key-up r\n" << std::ifstream(ride).rdbuf();
+  }
+  const int frames = int((1.5 + lastEventTime(ride) + 6.0) * 60);
+  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level 0 --frames " + std::to_string(frames) +
+                    " --input " + (dir / "restart.txt").string() + " --data-dir " + (dir / "data").string() +
+                    " --dump-state " + (dir / "state.json").string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(dir / "state.json");
+  auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["runState"]["BodyTrigger.finish"], true);
+  EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
+  EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 #endif

@@ -75,6 +75,13 @@ uint32_t collisionMask(int layer) { return inRange(layer) ? table().masks[layer]
 
 void reset() { table().restore(); }
 
+void resetCollisions() {
+  Table& t = table();
+  bool changed = false;
+  for (uint32_t& m : t.masks) changed |= m != kAll, m = kAll;
+  if (changed) ++t.revision;
+}
+
 uint64_t revision() { return table().revision; }
 
 }  // namespace sl::phys::layers

@@ -41,6 +41,9 @@ bool collisionIgnored(int a, int b);
 uint32_t collisionMask(int layer);
 /// Every pair collides again and the built-in names come back (tests call it between cases).
 void reset();
+/// Every pair collides again; the names stay. A scene's world calls it as it ends, so the next
+/// scene starts from the same matrix as a fresh program and rides replay the same in any order.
+void resetCollisions();
 /// Increases on every change of the matrix; worlds compare it before stepping.
 uint64_t revision();
 

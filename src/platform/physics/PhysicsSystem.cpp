@@ -9,6 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/physics/Colliders.hpp"
 #include "platform/physics/Joints.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/Placement.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
@@ -80,6 +81,9 @@ PhysicsSystem::~PhysicsSystem() {
     if (c) c->system_ = nullptr, c->id_ = {}, c->owner_ = nullptr;
   for (Joint* j : joints_)
     if (j) j->system_ = nullptr, j->id_ = {}, j->bodyA_ = j->bodyB_ = nullptr;
+  // Layer rules set during the scene (the bike's ignores, a crash lifting one) end with it:
+  // the next scene's world starts from the same matrix as in a fresh program.
+  phys::layers::resetCollisions();
 }
 
 // --- joining and leaving -----------------------------------------------------------------------
