@@ -271,7 +271,9 @@ def notice():
     scrim["active"] = False
     ok = ui("Ok", "center", [0, 150], [220, 84], [
         {"type": "UiPanel", "style": "button-primary", "radius": 42},
-        {"type": "UiButton", "onClick": {"target": GM, "method": "ButtonFunction", "text": "Ok"}}],
+        {"type": "UiButton", "onClick": {"target": GM, "method": "ButtonFunction", "text": "Ok"}},
+        # Over the fail panel, the keys and a controller reach "Ok" first.
+        {"type": "UiFocusGroup", "first": "/Notice/Ok", "back": "/Notice/Ok", "priority": 10}],
         [ui("Text", "center", [0, 0], [200, 60], [{"type": "UiText", "text": "OK", "size": 36}])])
     ok["active"] = False
     canvas = ui("Notice", "center", [0, 0], [1280, 720], [], [scrim, ok])

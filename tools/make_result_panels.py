@@ -117,6 +117,14 @@ def button(name, label, on_click, anchor="center", pos=(0, 0), size=(200, 96), s
     return ui(name, anchor, pos, size, [{"type": "UiPanel", "style": style}, {"type": "UiButton", "onClick": on_click}], kids)
 
 
+def focus(panel, first, back=None):
+    """Arrow keys or a controller's d-pad move between the panel's buttons; Return presses."""
+    f = {"type": "UiFocusGroup", "first": panel + "/Card/" + first}
+    if back:
+        f["back"] = panel + "/Card/" + back
+    return f
+
+
 def scrim():
     return ui("Scrim", stretch=True, comps=[{"type": "UiPanel", "style": "scrim"}])
 
@@ -241,7 +249,8 @@ def complete_page_one():
         button("Next", "NEXT", result_call("Next"), "bottom", (0, -30), (300, 96), "button-primary", "arrow-right"),
     ]
     content[-1]["components"][0]["pivot"] = [0.5, 1]
-    return ui(p, stretch=True, active=False, comps=[behaviour], children=[scrim(), card((720, 620), (0, 28), content)])
+    return ui(p, stretch=True, active=False, comps=[behaviour, focus(p, "Next")],
+              children=[scrim(), card((720, 620), (0, 28), content)])
 
 
 def complete_page_two():
@@ -276,7 +285,7 @@ def complete_page_two():
     ]
     for b in content[-4:]:
         b["components"][0]["pivot"] = [0.5, 0]
-    return ui(p, stretch=True, active=False, comps=[coins, {"type": "BannerAds"}],
+    return ui(p, stretch=True, active=False, comps=[coins, {"type": "BannerAds"}, focus(p, "NextLvl", "Home")],
               children=[scrim(), card((720, 580), (0, -10), content)])
 
 
@@ -311,7 +320,7 @@ def fail_panel():
     ]
     for b in content[-4:]:
         b["components"][0]["pivot"] = [0.5, 0]
-    return ui(p, stretch=True, active=False, comps=[coins, {"type": "BannerAds"}],
+    return ui(p, stretch=True, active=False, comps=[coins, {"type": "BannerAds"}, focus(p, "Restart", "Home")],
               children=[scrim(), card((720, 544), (0, -10), content)])
 
 
@@ -333,7 +342,7 @@ def pause_panel():
     for b in content[-3:]:
         b["components"][0]["pivot"] = [0.5, 0]
     # No animation here: the paused game runs at a hundredth of its speed.
-    return ui(p, stretch=True, active=False, comps=[behaviour],
+    return ui(p, stretch=True, active=False, comps=[behaviour, focus(p, "Resume", "Resume")],
               children=[scrim(), card((640, 440), (0, 0), content, anim=False)])
 
 

@@ -1,6 +1,7 @@
 #include "results/completePanel.hpp"
 
 #include "menus/MenuManager2.hpp"
+#include "menus/MenuRules.hpp"
 #include "platform/core/Fields.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "riding/BikeController.hpp"
@@ -37,15 +38,21 @@ void completePanel::update() {
   results::setShown(*this, *l[size_t(*kind)].ref, true, l[size_t(*kind)].field);
   if (kuchb) return;
 
+  int earned = 0;
   if (store().getInt(keys::coincount, 0) == 3) {
     results::setShown(*this, strimage1, true, "strimage1");
     results::setShown(*this, allcoinschk, true, "allcoinschk");
+    ++earned;
   }
   if (secondStarEarned(*kind)) {
     results::setShown(*this, strimage2, true, "strimage2");
     lightTaskTick(*kind, level);
+    ++earned;
   }
   kuchb = true;
+  // The level's best, for the stars on its button in the level list.
+  const std::string best = menus::levelStarsKey(level);
+  if (earned > store().getInt(best, 0)) store().setInt(best, earned);
 }
 
 bool completePanel::secondStarEarned(TaskKind kind) {

@@ -128,6 +128,23 @@ TEST(TallyOnce, AFlipOrAFailAfterTheJudgingFrameChangesNoStar) {
   EXPECT_TRUE(rig.shown(P + "backfliptext"));
 }
 
+// The level list shows each level's best: a worse ride later never lowers it.
+TEST(TallyBest, KeepsTheLevelsBestStarCount) {
+  {
+    restest::ResultsRig rig;
+    finishRide(rig, {3, 1, 30.f, 0, 3});  // all coins, but a crash on a no-crash level
+    EXPECT_EQ(rig.store().getInt("Stars3", -1), 1);
+  }
+  restest::ResultsRig rig;
+  rig.store().setInt("Stars3", 1);
+  finishRide(rig, {3, 0, 30.f, 0, 3});
+  EXPECT_EQ(rig.store().getInt("Stars3", -1), 2);
+  restest::ResultsRig again;
+  again.store().setInt("Stars3", 2);
+  finishRide(again, {3, 2, 30.f, 0, 0});  // no coins, two crashes: nothing earned
+  EXPECT_EQ(again.store().getInt("Stars3", -1), 2);
+}
+
 TEST(TallySetUp, HidesTheTaskLinesWritesTheirWordingAndSetsTheTimeScale) {
   restest::ResultsRig rig;
   rig.engine.time().setTimeScale(0.3f);
