@@ -16,7 +16,6 @@ namespace {
 using namespace make;
 
 constexpr float kDepth = kTrackDepth;
-const Look kTrigger{};  // volumes have no look
 
 float groundOr(const LevelData& d, float x, float fallback) {
   float g = d.groundAt(x);
