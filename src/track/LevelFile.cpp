@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/SafeJson.hpp"
+
 namespace level {
 namespace {
 
@@ -263,8 +265,9 @@ float LevelData::lastX() const { return ground.empty() ? 0 : ground.back().point
 LevelData parseLevel(const std::string& text, const std::string& file) {
   json doc;
   try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
+    // Refuses numbers too large for a double and runaway nesting too, not only broken JSON.
+    doc = sl::safejson::parse(text);
+  } catch (const sl::JsonError& e) {
     refuse(file, "", std::string("broken JSON: ") + e.what());
   }
   Obj o(doc, "", file,

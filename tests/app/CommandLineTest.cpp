@@ -74,6 +74,11 @@ TEST(CommandLine, GoodValuesKeepTheirMeaning) {
   EXPECT_EQ(plain->level, 0);
   EXPECT_FALSE(plain->noAds);
   EXPECT_EQ(plain->frames, -1) << "no --frames: run until quit";
+  EXPECT_FALSE(plain->fixedFrameTime) << "a window steps by real time";
+  auto replay = sl::parseCommandLine({"stuntline", "--input", "ride.txt"}, err);
+  ASSERT_TRUE(replay) << err;
+  EXPECT_TRUE(replay->fixedFrameTime) << "a stored ride replays at the fixed 1/60 s it was made in";
+  EXPECT_DOUBLE_EQ(replay->frameTime, 1.0 / 60.0);
 }
 
 TEST(CommandLine, HelpListsEveryExitCode) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempDir.hpp"
+
 namespace sl {
 namespace {
 
@@ -47,15 +49,14 @@ TEST(Wav, HeaderAndSamplesArePlain16BitPcm) {
 }
 
 TEST(Wav, WritesTheFileOrSaysItCannot) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sl_wav_test";
-  std::filesystem::create_directories(dir);
+  const sltest::TempDir tmp("sl-wav");
+  const std::filesystem::path dir = tmp.path();
   const std::vector<float> samples{0.1f, -0.2f, 0.3f};
   ASSERT_TRUE(writeWav(dir / "a.wav", samples, 8000));
   std::ifstream in(dir / "a.wav", std::ios::binary);
   const std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(read, encodeWav(samples, 8000));
   EXPECT_FALSE(writeWav(dir / "no such folder" / "a.wav", samples, 8000));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PieceHeightNotANumber", with(R"({"type": "ramp", "x": 40})", R"({"type": "ramp", "x": 40}, {"type": "hurdle", "x": 1}, {"type": "step", "x": 2}, {"type": "kicker", "x": 3, "height": "tall"})"),
                 "levels/level07.json: pieces[3].height: expected a number, got a text"},
         Refusal{"BrokenJson", "{\"level\": 7,", "levels/level07.json: broken JSON"},
+        Refusal{"NumberTooLargeForADouble", with(R"("x": 60})", R"("x": 1e999})"), "levels/level07.json: broken JSON"},
+        Refusal{"NestedTooDeep", std::string(20000, '[') + std::string(20000, ']'), "levels/level07.json: broken JSON"},
         Refusal{"NotAnObject", "[1, 2]", "levels/level07.json: expected an object, got a list"},
         Refusal{"NoFinish", with(R"("finish": {"x": 250})", R"("comment": "")"), "levels/level07.json: finish: missing"},
         Refusal{"UnknownPiece", with(R"("type": "hurdle")", R"("type": "loop")"),

@@ -12,6 +12,7 @@
 #include "platform/render/Meshes.hpp"
 #include "platform/render/Palette.hpp"
 #include "platform/render/Window.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -292,7 +293,8 @@ TEST_F(GlRenderer, BillboardsAndTransparentMeshesBlend) {
 TEST_F(GlRenderer, ScreenshotWritesAPngOfTheFrame) {
   FrameDesc f = baseFrame();
   renderer_->render(f);
-  const auto file = std::filesystem::temp_directory_path() / "sl_render_gl_test.png";
+  const sltest::TempDir tmp("sl-glshot");
+  const auto file = tmp / "frame.png";
   ASSERT_TRUE(renderer_->screenshot(file));
   std::ifstream in(file, std::ios::binary);
   unsigned char head[24] = {};

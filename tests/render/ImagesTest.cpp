@@ -11,6 +11,7 @@
 #include "platform/render/Image.hpp"
 #include "platform/render/Meshes.hpp"
 #include "platform/render/Renderer.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST(Textures, StripesHaveBothColours) {
 }
 
 TEST(Textures, PngIsWritten) {
-  const auto file = std::filesystem::temp_directory_path() / "sl_render_texture_test.png";
+  const sltest::TempDir tmp("sl-png");
+  const auto file = tmp / "texture.png";
   ASSERT_TRUE(writePng(texture::checker(16, 2, {1, 0, 0, 1}, {0, 0, 1, 1}), file));
   std::ifstream in(file, std::ios::binary);
   char sig[8] = {};
@@ -145,7 +147,8 @@ TEST(NullRenderer, HandsOutIdsAndDrawsNothing) {
   r.render(f);
   EXPECT_EQ(r.framesRendered(), 2u);
   EXPECT_EQ(r.stats().uiElements, 1);
-  EXPECT_FALSE(r.screenshot(std::filesystem::temp_directory_path() / "never.png"));
+  const sltest::TempDir tmp("sl-shot");
+  EXPECT_FALSE(r.screenshot(tmp / "never.png"));
   EXPECT_TRUE(r.readPixels().rgba.empty());
 }
 

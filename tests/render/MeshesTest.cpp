@@ -136,6 +136,9 @@ std::vector<Case> cases() {
   };
 }
 
+// Failures and ctest's listing name the mesh, not the bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class MeshCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MeshCase, IsWellFormed) {

@@ -15,7 +15,8 @@ std::string usage() {
   --headless          run without a window or sound card, with a fixed frame time
   --frames N          stop after N frames (0 to 1000000000)
   --frame-time S      fixed frame time in seconds, 0.0001 to 1 (default 1/60 headless; with a
-                      window, given explicitly, frames step by it too, for recordings)
+                      window, given explicitly, frames step by it too, for recordings; a window
+                      playing an --input script steps by it too, so a stored ride replays exactly)
   --data-dir DIR      keep progress in DIR/progress.db (default: $STUNTLINE_DATA_DIR,
                       $XDG_DATA_HOME/stuntline or ~/.local/share/stuntline)
   --assets DIR        run on another assets folder
@@ -165,6 +166,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
+  // A scripted ride replays exactly only at the frame time it was made in, in a window too.
+  if (!o.inputScript.empty()) o.fixedFrameTime = true;
   return o;
 }
 
