@@ -159,9 +159,8 @@ mkdir -p "$PREFIX/include"
 for h in nlohmann glm stb; do ln -sfn "/usr/include/$h" "$PREFIX/include/$h"; done
 
 # --- the game ----------------------------------------------------------------------------
-# Warnings are shown but do not stop the build: the desktop build (g++) is where they are errors,
-# and clang finds a few more in work in progress.
-emcmake_ -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTUNTLINE_WERROR=OFF \
+# Warnings are errors here too: clang finds a few that g++ lets pass (an unused constant).
+emcmake_ -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTUNTLINE_WERROR=ON \
   -DSTUNTLINE_TESTS=OFF -DSTUNTLINE_BENCH=OFF -DSL_WEB_PREFIX="$PREFIX" >"$CACHE/game-cmake.log" 2>&1 ||
   { cat "$CACHE/game-cmake.log"; exit 1; }
 cmake --build "$OUT" --target stuntline -- -j"$JOBS"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the browser build in a real browser: serves build-web/ on 127.0.0.1 only, opens it in
-# headless Chromium (Debian's chromium) over the DevTools protocol, clicks from the menu into
-# level 0, rides it with key events, saves docs/screenshots/web-menu.png and web-level0.png,
-# reloads the page and checks that the saved progress is still there.
+# headless Chromium (Debian's chromium) over the DevTools protocol, clicks from the menu through
+# the garage into level 0, rides it to the finish with key events, saves docs/screenshots/
+# web-menu.png, web-level0.png and web-finish.png, reloads the page and checks that the saved
+# progress (level 1 open) is still there.
 # Build first with scripts/web-build.sh. Not part of ./test.sh. Extra arguments go to the driver
 # (scripts/web_driver.py test --help).
 set -euo pipefail

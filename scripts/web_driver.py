@@ -2,11 +2,14 @@
 """Plays the browser build in headless Chromium over the DevTools protocol.
 
 Serves build-web/ on 127.0.0.1 only, starts Debian's chromium with the protocol on a pipe (no
-port is opened), and either tests the game (menu to level 0, a ride on the keyboard, screenshots,
-progress kept across a reload) or measures it (first frame, frame rate while riding).
+port is opened), and either tests the game or measures it. The test clicks from the menu through
+the first garage visit into level 0, rides it to the finish on the keyboard (key events leaning
+against the bike's pitch, as a careful player would), saves screenshots, reloads the page and
+checks that the saved progress (level 1 open) is still there. The measure gives the first frame
+after asking for the page and the frame rate riding level 0.
 
-  web_driver.py test  --out docs/screenshots --path Play,LevelButton0
-  web_driver.py bench
+  web_driver.py test  --out docs/screenshots
+  web_driver.py bench --size 1280x720
 """
 import argparse
 import base64
@@ -184,17 +187,71 @@ def frames(b):
     return b.js("window.stuntline.frames")
 
 
-def ride(b, seconds):
-    """Full throttle, a lean back over the first jump, a lean forward to land."""
-    b.key("up", True)
-    t0 = time.time()
-    plan = [(1.5, "left", True), (2.3, "left", False), (3.2, "right", True), (3.8, "right", False)]
-    while time.time() - t0 < seconds:
-        while plan and time.time() - t0 >= plan[0][0]:
-            _, k, down = plan.pop(0)
-            b.key(k, down)
-        time.sleep(0.05)
-    b.key("up", False)
+def scene_time(b):
+    return b.js("Module.ccall('stuntline_scene_time', 'number', [], [])")
+
+
+def position(b, path):
+    found = b.js(f"Module.ccall('stuntline_position', 'string', ['string'], [{json.dumps(path)}])")
+    if found == "null":
+        raise Fail(f"no object {path} in the scene {scene(b)}")
+    return json.loads(found)
+
+
+class Rider:
+    """Rides on the keyboard as a cautious player would: throttle held, leaning against the bike's
+    pitch (forward when the nose is up, back when it is down), throttle off in a steep wheelie."""
+    LEAN, WHEELIE = 12.0, 40.0
+
+    def __init__(self, b):
+        self.b, self.held = b, set()
+
+    def hold(self, key, on):
+        if on != (key in self.held):
+            self.b.key(key, on)
+            (self.held.add if on else self.held.discard)(key)
+
+    def steer(self, pitch):
+        self.hold("up", pitch < self.WHEELIE)
+        self.hold("right", pitch > self.LEAN)
+        self.hold("left", pitch < -self.LEAN)
+
+    def release(self):
+        for key in list(self.held):
+            self.hold(key, False)
+
+
+def ride(b, args, shots):
+    """Rides until the level-complete panel shows, the fail panel shows (out of chances) or
+    args.ride seconds of game time pass; shots: [(game seconds, file)] taken on the way. Returns
+    (how it ended, metres ridden)."""
+    rider, shots = Rider(b), sorted(shots)
+    start = position(b, args.bike)["x"]
+    furthest, ended, checked = start, "time", 0.0
+    try:
+        while True:
+            now = scene_time(b)
+            if now >= args.ride:
+                break
+            bike = position(b, args.bike)
+            furthest = max(furthest, bike["x"])
+            rider.steer(bike["pitch"])
+            while shots and shots[0][0] <= now:
+                b.screenshot(shots.pop(0)[1])
+            if now - checked > 0.5:
+                checked = now
+                if position(b, "Results/CompletePanel")["active"]:
+                    ended = "finish"
+                    break
+                if position(b, "Results/FailPanel")["active"]:
+                    ended = "out of chances"
+                    break
+            time.sleep(0.02)
+    finally:
+        rider.release()
+    for _, path in shots:
+        b.screenshot(path)
+    return ended, furthest - start
 
 
 # --- the two jobs --------------------------------------------------------------------------------
@@ -212,31 +269,41 @@ def test(b, url, args):
         time.sleep(0.6)
     b.wait_for(f"Module.ccall('stuntline_scene', 'string', [], []) === {json.dumps(args.scene)}",
                f"the scene {args.scene}", timeout=30)
-    time.sleep(1.5)  # the level builds and the bike settles
+
     n0, t0 = frames(b), time.time()
-    ride(b, args.ride)
+    ended, metres = ride(b, args, [(args.shot_at, os.path.join(args.out, "web-level0.png"))])
     fps = (frames(b) - n0) / (time.time() - t0)
-    print(f"web-test: rode level 0 for {args.ride:.0f} s at {fps:.0f} frames per second")
-    b.screenshot(os.path.join(args.out, "web-level0.png"))
+    print(f"web-test: rode level 0 on the keyboard for {scene_time(b):.1f} s of game time at {fps:.0f} frames "
+          f"per second, {metres:.0f} m: {ended}")
+    if ended != "finish":
+        b.screenshot(os.path.join(tempfile.mkdtemp(prefix="stuntline-web-"), "failed-ride.png"))
+        raise Fail(f"the ride did not reach the finish ({ended} after {metres:.0f} m)")
+    time.sleep(1.0)  # the panel's stars and counts settle
+    b.screenshot(os.path.join(args.out, "web-finish.png"))
 
     first = saved(b)
     if not first:
         raise Fail("nothing was saved after riding level 0")
+    for key, value in (kv.split("=", 1) for kv in filter(None, args.expect.split(","))):
+        if str(first.get(key)) != value:
+            raise Fail(f"after the ride the saved {key} is {first.get(key)}, not {value} (saved: {first})")
     b.wait_for("Module.persistedCount > 0", "the progress to reach IndexedDB", timeout=20)
     time.sleep(1.0)  # the last copy to IndexedDB finishes
     before = saved(b)
     # Keys the game rewrites every frame (a running timer) change in the new run too: compare
     # the values that held still for that second, and ask every key to be there.
     steady = {k: v for k, v in before.items() if first.get(k) == v}
+    b.js("window.stuntlineBeforeReload = true")  # gone once the new page is there
     b.call("Page.reload", session=True)
-    b.wait_for("!window.stuntline || window.stuntline.frames === 0", "the reload to begin", timeout=20)
+    b.wait_for("!window.stuntlineBeforeReload", "the reload to begin", timeout=20)
     started(b)
     after = saved(b)
     lost = {k: v for k, v in steady.items() if after.get(k) != v}
     lost.update({k: before[k] for k in before if k not in after})
     if lost:
         raise Fail(f"saved progress lost across the reload: {lost} (after: {after})")
-    print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value)")
+    print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value): "
+          + ", ".join(f"{k}={v}" for k, v in sorted(before.items())))
 
 
 def bench(b, url, args):
@@ -245,15 +312,23 @@ def bench(b, url, args):
     first = b.js("window.stuntline.firstFrameMs")
     b.call("Page.navigate", session=True, url=url + "?" + args.ride_query)
     started(b)
-    time.sleep(2.0)
-    b.key("up", True)
     time.sleep(1.0)
-    n0, t0 = frames(b), time.time()
-    time.sleep(args.seconds)
-    fps = (frames(b) - n0) / (time.time() - t0)
-    b.key("up", False)
+    rider, n0, t0, ms0 = Rider(b), None, 0.0, 0.0
+    try:
+        t_end = time.time() + 1.0 + args.seconds
+        while time.time() < t_end:
+            if time.time() >= t_end - args.seconds and n0 is None:
+                n0, t0, ms0 = frames(b), time.time(), b.js("window.stuntline.frameMs")
+            rider.steer(position(b, args.bike)["pitch"])
+            time.sleep(0.02)
+        n = frames(b) - n0
+        fps = n / (time.time() - t0)
+        busy = (b.js("window.stuntline.frameMs") - ms0) / max(n, 1)
+    finally:
+        rider.release()
     print(f"web_first_frame_ms {first:.0f} ms")
-    print(f"web_fps_1280x720 {fps:.1f} fps")
+    print(f"web_fps_{args.size} {fps:.1f} fps")
+    print(f"web_frame_cpu_ms {busy:.2f} ms")
 
 
 def main():
@@ -261,12 +336,18 @@ def main():
     p.add_argument("job", choices=["test", "bench"])
     p.add_argument("--build", default=os.path.join(ROOT, "build-web"))
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
-    p.add_argument("--path", default="Play,LevelButton0", help="buttons to click from the menu, in order")
+    p.add_argument("--path", default="Play,Mode_1,LevelButton0,TaskNext,select",
+                   help="buttons to click from the menu, in order (the first ride passes the garage)")
     p.add_argument("--query", default="", help="page flags, e.g. level=0 (start riding at once)")
     p.add_argument("--scene", default="GamePlay", help="the scene the clicks lead to")
-    p.add_argument("--ride", type=float, default=6.0, help="seconds to ride")
+    p.add_argument("--ride", type=float, default=120.0, help="most seconds of game time to reach the finish")
+    p.add_argument("--shot-at", type=float, default=12.0, help="game second of the mid-ride screenshot")
+    p.add_argument("--bike", default="Bike1/body", help="the ridden bike's body (its pitch steers the rider)")
+    p.add_argument("--expect", default="l1=1",
+                   help="saved values the finished ride must leave (l1=1: level 1 is open)")
     p.add_argument("--ride-query", default="level=0", help="page flags of the riding benchmark")
-    p.add_argument("--seconds", type=float, default=5.0, help="seconds the frame rate is measured over")
+    p.add_argument("--seconds", type=float, default=10.0, help="seconds the frame rate is measured over")
+    p.add_argument("--size", default="1280x720", help="the page's size in CSS pixels, WxH")
     args = p.parse_args()
     page = os.path.join(args.build, "stuntline.html")
     if not os.path.exists(page):
@@ -276,7 +357,8 @@ def main():
     url = f"http://127.0.0.1:{server.server_address[1]}/stuntline.html"
     with tempfile.TemporaryDirectory(prefix="stuntline-web-") as profile:
         with open(os.path.join(profile, "chromium.log"), "w") as log:
-            b = Browser(os.path.join(profile, "profile"), 1280, 720, log)
+            width, height = (int(v) for v in args.size.split("x"))
+            b = Browser(os.path.join(profile, "profile"), width, height, log)
             try:
                 (test if args.job == "test" else bench)(b, url, args)
                 return 0

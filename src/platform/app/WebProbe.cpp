@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cmath>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/UiPart.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -48,6 +50,23 @@ EMSCRIPTEN_KEEPALIVE const char* stuntline_button(const char* name) {
   gAnswer = nlohmann::json{{"x", page.x}, {"y", page.y}}.dump();
   return gAnswer.c_str();
 }
+
+/// {"x": X, "y": Y, "z": Z, "pitch": P, "active": A}: the world position of the object at `path`
+/// (e.g. "Bike1/body") and how far its +x axis points up, in degrees; "null" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* stuntline_position(const char* path) {
+  gAnswer = "null";
+  sl::Object* o = gEngine && path ? gEngine->scene().findPath(path) : nullptr;
+  if (!o) return gAnswer.c_str();
+  const glm::vec3 p = o->position();
+  const glm::vec3 ahead = o->right();
+  const float pitch = glm::degrees(std::atan2(ahead.y, std::hypot(ahead.x, ahead.z)));
+  gAnswer = nlohmann::json{{"x", p.x}, {"y", p.y}, {"z", p.z}, {"pitch", pitch}, {"active", o->activeInHierarchy()}}
+                .dump();
+  return gAnswer.c_str();
+}
+
+/// Seconds of game time since the running scene loaded (what input scripts count in).
+EMSCRIPTEN_KEEPALIVE double stuntline_scene_time() { return gEngine ? gEngine->time().sceneTime() : 0.0; }
 
 /// The running scene's name.
 EMSCRIPTEN_KEEPALIVE const char* stuntline_scene() {
