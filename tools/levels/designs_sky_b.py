@@ -68,6 +68,11 @@ def drop_down(lv, drop, width=3.0, land=None):
     return lv.landing(land or max(12.0, drop * 5), drop * 0.85)
 
 
+def deck_step(lv, height, top=12.0):
+    """A raised steel deck: a curved run up, a flat top long enough to land on, a run down."""
+    return lv.tabletop(length=5.0, height=height, top=top, down=5.0, surface="metal")
+
+
 def seesaw_span(lv, length=12.0, angle=10.0, pillar=2.0):
     """A see-saw that is the only way across the void: a pillar carries its pivot, the ground
     ends at its low end and starts again at its far end."""
@@ -80,6 +85,13 @@ def seesaw_span(lv, length=12.0, angle=10.0, pillar=2.0):
     lv.x = x0 + length
     lv.segments.append({"points": [[round(lv.x, 3), round(y, 3)]], "surface": lv.surface})
     return lv
+
+
+def tip_and_leap(lv, length, angle, gap, lip=1.0, drop=0.0, tower=10.0):
+    """A see-saw over the void that tips the rider onto a short tower top, which ends in a
+    kicker over the next gap: one obstacle in three moves."""
+    seesaw_span(lv, length, angle).flat(tower)
+    return kick_over(lv, gap, lip=lip, drop=drop)
 
 
 # ---- the levels -----------------------------------------------------------------------------
@@ -136,30 +148,25 @@ def cliff_divers():
 @design(25)
 def tipping_towers():
     """Tipping towers: see-saws standing alone over the void, each tipping the rider down
-    towards a kicker over the next gap, with fire and barrels along the towers' tops."""
+    onto a short tower top that ends in a kicker over the next gap: tip, land, leap."""
     lv = Level(25, "Tipping Towers")
     lv.flat(20).coin().flat(15).hurdle().flat(30)
-    seesaw_span(lv, 12, 10).flat(25)
-    kick_over(lv, 9, lip=1.0).flat(25)
+    tip_and_leap(lv, 12, 10, gap=9).flat(25)
     lv.checkpoint().flat(40)
     lv.barrel(3, ahead=12).flat(20)
-    seesaw_span(lv, 14, 11).flat(20)
-    kick_over(lv, 10, lip=1.0, drop=1.0).flat(20)
-    seesaw_span(lv, 12, 10).flat(30)
+    tip_and_leap(lv, 14, 11, gap=10, drop=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.crates(2).flat(20).hurdle().flat(20)
     lv.bridge(20, falls=True).flat(15)
-    seesaw_span(lv, 14, 12).flat(20).coin().flat(20)
+    seesaw_span(lv, 14, 12).flat(20).coin().flat(10)
     lv.checkpoint().flat(40)
-    kick_over(lv, 11, lip=1.1, drop=1.0).flat(12)
-    seesaw_span(lv, 12, 10).flat(12)
-    kick_over(lv, 11, lip=1.1, drop=1.0).flat(25)
+    tip_and_leap(lv, 12, 10, gap=11, drop=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.fire(ahead=10).flat(20)
     seesaw_span(lv, 16, 12).flat(10)
     seesaw_span(lv, 12, 10).flat(25)
     lv.checkpoint().flat(40)
-    kick_over(lv, 12, lip=1.2).flat(20).coin().flat(40)
+    tip_and_leap(lv, 14, 12, gap=12, lip=1.2).flat(20).coin().flat(40)
     lv.finish()
     return lv.scenery()
 
@@ -174,22 +181,22 @@ def furnace_deck():
     jump_up(lv, 1.0, width=6).flat(20)
     lv.fire(ahead=10).flat(25)
     lv.checkpoint().flat(40)
-    lv.step(height=0.6, top=6).flat(10).step(height=0.6, top=6).flat(25)
+    deck_step(lv, 0.8).flat(25)
     jump_up(lv, 1.5, width=7).flat(15)
-    lv.barrel(4, ahead=12).flat(25)
+    lv.barrel(4, ahead=12).flat(20)
     lv.checkpoint().flat(40)
-    lv.drawbridge(18, lead=24).flat(20)
-    drop_down(lv, 3.0).flat(20).crates(3).flat(25)
+    lv.drawbridge(18, lead=24).flat(25)
+    drop_down(lv, 3.0).flat(20).crates(3).flat(20)
     lv.coin().flat(10).checkpoint().flat(40)
-    jump_up(lv, 2.0, width=7, length=9).flat(12)
+    jump_up(lv, 2.0, width=7, length=9).flat(25)
+    lv.checkpoint().flat(40)
     kick_over(lv, 10, lip=1.0, drop=1.0).flat(15)
-    lv.hurdle().flat(25)
-    lv.checkpoint().flat(40)
+    lv.hurdle().flat(20)
     lv.bridge(22, falls=True).flat(20)
-    drop_down(lv, 2.5).flat(20)
-    jump_up(lv, 1.5, width=7).flat(25)
+    drop_down(lv, 2.5).flat(25)
     lv.checkpoint().flat(40)
-    lv.step(height=0.8, top=8).flat(20)
+    jump_up(lv, 1.5, width=7).flat(20)
+    deck_step(lv, 0.8).flat(20)
     kick_over(lv, 13, lip=1.3, drop=1.5).flat(20).coin().flat(40)
     lv.finish()
     return lv.scenery()
@@ -220,16 +227,16 @@ def double_or_nothing():
 
 @design(28)
 def crumbling_road():
-    """The crumbling road: falling bridges that start high above the islands and fall as the
-    rider leaves them, so every hop lands on a deck that is already going; no turning back."""
+    """The crumbling road: falling bridges between short islands, hopped onto from kickers
+    and dropping away behind the rider, so there is no stopping on the way; one coin hangs
+    high over the widest gap for the rider who leaves its kicker flat out."""
     lv = Level(28, "Crumbling Road")
     lv.flat(20).coin().flat(15).hurdle().flat(30)
     lv.bridge(22, falls=True).flat(12)
     lv.bridge(22, falls=True).flat(25)
     lv.checkpoint().flat(40)
     kick_over(lv, 9, lip=1.0).flat(6)
-    lv.bridge(20, falls=True, delay=0.15).flat(6)
-    kick_over(lv, 9, lip=1.0).flat(25)
+    lv.bridge(20, falls=True, delay=0.15).flat(25)
     lv.checkpoint().flat(40)
     lv.crates(2).flat(20)
     for _ in range(3):
@@ -238,7 +245,8 @@ def crumbling_road():
     lv.checkpoint().flat(40)
     lv.barrel(2, ahead=12).flat(20)
     kick_over(lv, 10, lip=1.0, drop=1.0).flat(6)
-    lv.bridge(24, falls=True, delay=0.15).flat(6)
+    lv.bridge(24, falls=True, delay=0.15).flat(25)
+    lv.checkpoint().flat(40)
     kick_over(lv, 10, lip=1.0, drop=1.0).flat(6)
     lv.bridge(24, falls=True, delay=0.15).flat(25)
     lv.checkpoint().flat(40)
@@ -251,7 +259,7 @@ def crumbling_road():
     lv.checkpoint().flat(40)
     for _ in range(2):
         lv.bridge(18, falls=True, delay=0.15).flat(5)
-    lv.flat(40)
+    lv.flat(30)
     lv.finish()
     return lv.scenery()
 
@@ -269,11 +277,11 @@ def finale():
     kick_over(lv, 10, lip=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.barrel(3, ahead=12).flat(20)
-    stepping_stones(lv, 3, width=9).flat(25)
+    stepping_stones(lv, 3, width=9, land=11).flat(25)
     lv.checkpoint().flat(40)
     for _ in range(3):
         lv.bridge(16, falls=True, delay=0.15).flat(5)
-    lv.flat(20).crates(2).flat(20)
+    lv.flat(20).checkpoint().flat(40).crates(2).flat(10)
     jump_up(lv, 2.0, width=7, length=9).flat(20)
     lv.coin().flat(10).checkpoint().flat(40)
     seesaw_span(lv, 12, 10).flat(10)
