@@ -31,6 +31,13 @@ std::string rideFile(int n) {
   return (ridebot::sourceAssets() / "rides" / name).string();
 }
 
+/// "Level07": the case names sort as the level files do.
+std::string levelCaseName(const ::testing::TestParamInfo<int>& i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Level%02d", i.param);
+  return name;
+}
+
 #ifdef SL_GAME_BINARY
 // Played by the game binary itself, headless, as `stuntline --headless --level N --input
 // assets/rides/levelNN.txt --dump-state FILE`: the finish, 150 coins, no fail, the task met.
@@ -49,19 +56,22 @@ TEST_P(StoredRide, FinishesWithThreeCoinsNoFailAndTheTask) {
   EXPECT_LE(r.tmer, 90.0f);
   auto kind = results::taskKind(n);
   ASSERT_TRUE(kind);
+  // The targets the riding scene judges by: the results prefab's TargetTime, one per timed kind.
   std::vector<int> targets = results::targetTimes(ridebot::sourceAssets());
+  ASSERT_EQ(targets.size(), results::kDefaultTargetTime.size());
   if (*kind == results::TaskKind::Backflip) {
     EXPECT_GE(r.flips, 2);
   }
   int entry = results::targetEntry(*kind);
   if (entry >= 0) {
-    ASSERT_LT(size_t(entry), targets.size());
-    EXPECT_LE(r.tmer, float(targets[size_t(entry)]));
+    float target = float(targets[size_t(entry)]);
+    EXPECT_LE(r.tmer, target) << results::taskKindName(*kind);
+    // A timed level so short that a slow ride meets the target anyway would set no task.
+    EXPECT_GE(r.tmer, 0.75f * target) << results::taskKindName(*kind);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoredRide, ::testing::Values(0, 15, 21),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, StoredRide, ::testing::Range(0, 30), levelCaseName);
 #endif
 
 
@@ -118,8 +128,7 @@ TEST_P(CheckpointRestart, MovesOnFromEveryCheckpoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CheckpointRestart, ::testing::Values(0, 15, 21),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, CheckpointRestart, ::testing::Range(0, 30), levelCaseName);
 
 TEST(RideBot, ItsRideReplaysToTheSameFinish) {
   ridebot::Bot bot({ridebot::Zone{-100, 15, 0}});

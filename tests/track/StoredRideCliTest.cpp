@@ -1,5 +1,5 @@
 // The game binary plays each stored ride headless, as the README's command does, and its
-// state dump shows the finish, 150 coins, no fail and the next level's unlock key.
+// state dump shows the finish, 150 coins, no fail, both stars and the next level's unlock key.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,23 +36,26 @@ double lastEventTime(const std::filesystem::path& p) {
   return last;
 }
 
-struct RideCase {
-  int level;
-  const char* unlock;  // the key the finish writes
-};
+/// The key a finish of `level` writes: the next level of the same mode opens ("l1".."l14" for
+/// levels 0..13; mode 2 numbers its keys from its first level, "l15".."l28" for 15..28); the
+/// last level of a mode (14, 29) opens nothing.
+std::string unlockKeyOf(int level) {
+  if (level == 14 || level == 29) return "";
+  return "l" + std::to_string(level < 14 ? level + 1 : level);
+}
 
-class StoredRideCli : public ::testing::TestWithParam<RideCase> {};
+class StoredRideCli : public ::testing::TestWithParam<int> {};
 
-TEST_P(StoredRideCli, FinishesWith150CoinsAndUnlocksTheNextLevel) {
-  const RideCase& c = GetParam();
+TEST_P(StoredRideCli, FinishesWith150CoinsTwoStarsAndUnlocksTheNextLevel) {
+  const int level = GetParam();
   char name[32];
-  std::snprintf(name, sizeof name, "rides/level%02d.txt", c.level);
+  std::snprintf(name, sizeof name, "rides/level%02d.txt", level);
   const std::filesystem::path ride = assetsDir() / name;
   ASSERT_TRUE(std::filesystem::exists(ride)) << ride;
   std::string tmpl = (std::filesystem::temp_directory_path() / "sl-trackride-XXXXXX").string();
   const std::filesystem::path dir = mkdtemp(tmpl.data());
   const int frames = int((lastEventTime(ride) + 6.0) * 60);  // the ride, then the complete panel's 4 s
-  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level " + std::to_string(c.level) +
+  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level " + std::to_string(level) +
                     " --frames " + std::to_string(frames) + " --input " + ride.string() + " --data-dir " +
                     (dir / "data").string() + " --dump-state " + (dir / "state.json").string() + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -63,14 +66,28 @@ TEST_P(StoredRideCli, FinishesWith150CoinsAndUnlocksTheNextLevel) {
   EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
   EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 0);
   EXPECT_EQ(state["runState"]["BikeController.isControllable"], false);
-  EXPECT_EQ(state["saved"].value(c.unlock, 0), 1) << c.unlock;
-  EXPECT_EQ(state["saved"].value("coincount", 0), 3);
+  const auto& saved = state["saved"];
+  // The complete panel's own verdict: both stars, the level's task met.
+  EXPECT_EQ(saved.value("Stars" + std::to_string(level), 0), 2);
+  const std::string unlock = unlockKeyOf(level);
+  if (!unlock.empty()) {
+    EXPECT_EQ(saved.value(unlock, 0), 1) << unlock;
+  }
+  for (int other = 1; other <= 29; ++other) {
+    std::string key = "l" + std::to_string(other);
+    if (key != unlock) {
+      EXPECT_FALSE(saved.contains(key)) << key;  // a finish opens one level, no other
+    }
+  }
+  EXPECT_EQ(saved.value("coincount", 0), 3);
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoredRideCli,
-                         ::testing::Values(RideCase{0, "l1"}, RideCase{15, "l15"}, RideCase{21, "l21"}),
-                         [](const auto& i) { return "Level" + std::to_string(i.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, StoredRideCli, ::testing::Range(0, 30), [](const auto& i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Level%02d", i.param);
+  return std::string(name);
+});
 
 // A ride after a restart in the same run (the bike of the first load set its layer rules, a
 // crash may have lifted one) must go exactly as in a fresh program, or stored rides, retries
