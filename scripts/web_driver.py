@@ -5,7 +5,8 @@ Serves build-web/ on 127.0.0.1 only, starts Debian's chromium with the protocol 
 port is opened), and either tests the game or measures it. The test clicks from the menu through
 the first garage visit into level 0, rides it to the finish on the keyboard (key events leaning
 against the bike's pitch, as a careful player would), saves screenshots, reloads the page and
-checks that the saved progress (level 1 open) is still there. The measure gives the first frame
+checks that the saved progress (level 1 open) is still there; last, one finger holds the on-screen
+throttle while two others tap pause and resume. The measure gives the first frame
 after asking for the page and the frame rate riding level 0.
 
   web_driver.py test  --out docs/screenshots
@@ -144,6 +145,12 @@ class Browser:
         self.call("Input.dispatchKeyEvent", session=True, type="keyDown" if down else "keyUp", key=key,
                   code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
+    def touch(self, kind, *fingers):
+        """touchStart: the fingers going down with those already down; touchEnd: the fingers
+        lifted (the others stay down)."""
+        points = [{"x": x, "y": y, "id": i} for i, x, y in fingers]
+        self.call("Input.dispatchTouchEvent", session=True, type=kind, touchPoints=points)
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -256,9 +263,7 @@ def ride(b, args, shots):
 
 # --- the two jobs --------------------------------------------------------------------------------
 def test(b, url, args):
-    if args.query:
-        url += "?" + args.query
-    b.call("Page.navigate", session=True, url=url)
+    b.call("Page.navigate", session=True, url=url + ("?" + args.query if args.query else ""))
     started(b)
     print(f"web-test: first frame after {b.js('window.stuntline.firstFrameMs'):.0f} ms, scene {scene(b)}")
     b.screenshot(os.path.join(args.out, "web-menu.png"))
@@ -304,6 +309,48 @@ def test(b, url, args):
         raise Fail(f"saved progress lost across the reload: {lost} (after: {after})")
     print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value): "
           + ", ".join(f"{k}={v}" for k, v in sorted(before.items())))
+    touch_test(b, url, args)
+
+
+def speed(b, path, seconds=0.5):
+    x0, t0 = position(b, path)["x"], scene_time(b)
+    time.sleep(seconds)
+    x1, t1 = position(b, path)["x"], scene_time(b)
+    return (x1 - x0) / (t1 - t0) if t1 > t0 else 0.0
+
+
+def touch_test(b, url, args):
+    """Fingers on the on-screen buttons: one holds the throttle while two others tap pause and
+    resume; the game must see all three at once and keep riding on the first."""
+    b.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=5)
+    b.call("Page.navigate", session=True, url=url + "?level=0")
+    started(b)
+    time.sleep(1.0)
+    gas = button(b, "Accelerate")
+    thumb = (1, gas["x"], gas["y"])
+    b.touch("touchStart", thumb)
+    time.sleep(0.8)
+    before = speed(b, args.bike)
+    pause = button(b, "pause")
+    b.touch("touchStart", thumb, (2, pause["x"], pause["y"]))
+    time.sleep(0.1)
+    b.touch("touchEnd", (2, pause["x"], pause["y"]))
+    b.wait_for("JSON.parse(Module.ccall('stuntline_position', 'string', ['string'], "
+               "['Results/PausePanel'])).active", "the pause panel after a second finger's tap", timeout=5)
+    resume = button(b, "Resume")
+    b.touch("touchStart", thumb, (3, resume["x"], resume["y"]))
+    time.sleep(0.1)
+    b.touch("touchEnd", (3, resume["x"], resume["y"]))
+    b.wait_for("!JSON.parse(Module.ccall('stuntline_position', 'string', ['string'], "
+               "['Results/PausePanel'])).active", "the ride again after a third finger's tap", timeout=5)
+    time.sleep(0.3)
+    after = speed(b, args.bike)
+    b.touch("touchEnd", thumb)
+    print(f"web-test: touch: throttle held through a pause and a resume tapped by other fingers, "
+          f"{before:.1f} m/s before, {after:.1f} m/s after")
+    if after <= before:
+        raise Fail(f"the held throttle did not outlast the other fingers' taps ({before:.1f} m/s before, "
+                   f"{after:.1f} m/s after)")
 
 
 def bench(b, url, args):

@@ -13,6 +13,7 @@
 #include "platform/core/Object.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/store/KeyValueStore.hpp"
 #include "platform/ui/UiPart.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -67,6 +68,16 @@ EMSCRIPTEN_KEEPALIVE const char* stuntline_position(const char* path) {
 
 /// Seconds of game time since the running scene loaded (what input scripts count in).
 EMSCRIPTEN_KEEPALIVE double stuntline_scene_time() { return gEngine ? gEngine->time().sceneTime() : 0.0; }
+
+/// The touches the game holds this frame: [{"id", "x", "y", "phase"}], at the 1280x720 reference.
+EMSCRIPTEN_KEEPALIVE const char* stuntline_touches() {
+  nlohmann::json j = nlohmann::json::array();
+  if (gEngine)
+    for (const sl::Touch& t : gEngine->input().touches())
+      j.push_back({{"id", t.id}, {"x", t.position.x}, {"y", t.position.y}, {"phase", int(t.phase)}});
+  gAnswer = j.dump();
+  return gAnswer.c_str();
+}
 
 /// The running scene's name.
 EMSCRIPTEN_KEEPALIVE const char* stuntline_scene() {
