@@ -4,7 +4,7 @@
 # the garage into level 0, rides it to the finish with key events, saves docs/screenshots/
 # web-menu.png, web-level0.png and web-finish.png, reloads the page and checks that the saved
 # progress (level 1 open) is still there; then holds the on-screen throttle with one finger while
-# two others tap pause and resume (multi-touch).
+# two others tap pause and resume (multi-touch), and tips the device (tilt).
 # Build first with scripts/web-build.sh. Not part of ./test.sh. Extra arguments go to the driver
 # (scripts/web_driver.py test --help).
 set -euo pipefail

@@ -6,7 +6,7 @@ port is opened), and either tests the game or measures it. The test clicks from 
 the first garage visit into level 0, rides it to the finish on the keyboard (key events leaning
 against the bike's pitch, as a careful player would), saves screenshots, reloads the page and
 checks that the saved progress (level 1 open) is still there; last, one finger holds the on-screen
-throttle while two others tap pause and resume. The measure gives the first frame
+throttle while two others tap pause and resume, and the device is tipped for the tilt. The measure gives the first frame
 after asking for the page and the frame rate riding level 0.
 
   web_driver.py test  --out docs/screenshots
@@ -309,7 +309,7 @@ def test(b, url, args):
         raise Fail(f"saved progress lost across the reload: {lost} (after: {after})")
     print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value): "
           + ", ".join(f"{k}={v}" for k, v in sorted(before.items())))
-    touch_test(b, url, args)
+    phone_test(b, url, args)
 
 
 def speed(b, path, seconds=0.5):
@@ -319,9 +319,10 @@ def speed(b, path, seconds=0.5):
     return (x1 - x0) / (t1 - t0) if t1 > t0 else 0.0
 
 
-def touch_test(b, url, args):
-    """Fingers on the on-screen buttons: one holds the throttle while two others tap pause and
-    resume; the game must see all three at once and keep riding on the first."""
+def phone_test(b, url, args):
+    """A phone's inputs. Fingers on the on-screen buttons: one holds the throttle while two others
+    tap pause and resume; the game must see all three at once and keep riding on the first. Then
+    the device's orientation, as the browser reports it, must reach the tilt the bike reads."""
     b.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=5)
     b.call("Page.navigate", session=True, url=url + "?level=0")
     started(b)
@@ -351,6 +352,18 @@ def touch_test(b, url, args):
     if after <= before:
         raise Fail(f"the held throttle did not outlast the other fingers' taps ({before:.1f} m/s before, "
                    f"{after:.1f} m/s after)")
+
+    # Held in landscape and tipped toward or away from the player: gravity along the device's
+    # short side, in g (cos beta sin gamma), as a phone's accelerometer reads it.
+    readings = []
+    for beta, gamma, want in ((0, 30, 0.5), (0, -30, -0.5), (60, 30, 0.25)):
+        b.call("DeviceOrientation.setDeviceOrientationOverride", session=True, alpha=0, beta=beta, gamma=gamma)
+        got = b.wait_for(f"(function(){{var t = Module.ccall('stuntline_tilt', 'number', [], []);"
+                         f" return Math.abs(t - {want}) < 0.01 ? t : null;}})()",
+                         f"a tilt of {want} g from beta {beta}, gamma {gamma}", timeout=5)
+        readings.append(f"{got:+.2f} g at beta {beta} gamma {gamma}")
+    b.call("DeviceOrientation.clearDeviceOrientationOverride", session=True)
+    print("web-test: tilt: " + ", ".join(readings))
 
 
 def bench(b, url, args):

@@ -79,6 +79,9 @@ EMSCRIPTEN_KEEPALIVE const char* stuntline_touches() {
   return gAnswer.c_str();
 }
 
+/// The tilt the bike reads: the device's acceleration along its x axis, in g.
+EMSCRIPTEN_KEEPALIVE double stuntline_tilt() { return gEngine ? gEngine->input().acceleration().x : 0.0; }
+
 /// The running scene's name.
 EMSCRIPTEN_KEEPALIVE const char* stuntline_scene() {
   gAnswer = gEngine ? gEngine->scene().name() : "";
