@@ -16,17 +16,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from stuntlevel import Level  # noqa: E402
+from stuntlevel import Level, registry, write_designs  # noqa: E402
 
-DESIGNS = {}
+DESIGNS, design = registry()
 G = 9.81
-
-
-def design(number):
-    def wrap(fn):
-        DESIGNS[number] = fn
-        return fn
-    return wrap
 
 
 # ---- pieces made of ground sections (shared by the designs below) ----------------------------
@@ -263,12 +256,5 @@ def forest_finale():
     return lv.scenery()
 
 
-def main(argv):
-    wanted = [int(a) for a in argv] or sorted(DESIGNS)
-    for n in wanted:
-        lv = DESIGNS[n]()
-        print("%s  %.0f m" % (lv.write(), lv.length()))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    write_designs(DESIGNS, sys.argv[1:])

@@ -17,16 +17,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from stuntlevel import Level  # noqa: E402
+from stuntlevel import Level, registry, write_designs  # noqa: E402
 
-DESIGNS = {}
-
-
-def design(number):
-    def wrap(fn):
-        DESIGNS[number] = fn
-        return fn
-    return wrap
+DESIGNS, design = registry()
 
 
 # ---- pieces made of ground sections (shared by the designs below) ----------------------------
@@ -48,19 +41,6 @@ def drop_off(lv, drop, width=3.0, land=None):
     lv.landing(land or max(12.0, drop * 6), top)
     return lv
 
-
-def seesaw_span(lv, length=12.0, angle=9.0, pillar=2.0):
-    """A see-saw that is the only way across the void: the ground ends at its low end, a
-    pillar under its pivot carries it, and the ground starts again at its far end."""
-    x0, y = lv.x, lv.y
-    lv.x = x0 + length / 2 - pillar / 2
-    lv.segments.append({"points": [[round(lv.x, 3), round(y, 3)]], "surface": lv.surface})
-    lv.flat(pillar)
-    lv.x = x0 + length / 2
-    lv._piece("seesaw", 0, length=length, angle=angle)
-    lv.x = x0 + length
-    lv.segments.append({"points": [[round(lv.x, 3), round(y, 3)]], "surface": lv.surface})
-    return lv
 
 
 # ---- the levels -----------------------------------------------------------------------------
@@ -95,23 +75,23 @@ def tipping_planks():
     pivot and roll off its far end onto the next island; two of them back to back at the end."""
     lv = Level(17, "Tipping Planks")
     lv.flat(20).coin().flat(20).hurdle().flat(30)
-    seesaw_span(lv, 12, 9).flat(30)
+    lv.seesaw_span(12, 9).flat(30)
     lv.checkpoint().flat(25)
     lv.bridge(16).flat(15).crates(2).flat(20)
-    seesaw_span(lv, 14, 10).flat(20).coin().flat(15)
+    lv.seesaw_span(14, 10).flat(20).coin().flat(15)
     lv.checkpoint().flat(25)
     lv.bridge(20, falls=True).flat(12)
-    seesaw_span(lv, 12, 11).flat(25)
+    lv.seesaw_span(12, 11).flat(25)
     lv.barrel(2, ahead=12).flat(20)
     lv.checkpoint().flat(25)
     hop(lv, 10, lip=1.0, drop=1.0).flat(20)
     lv.hurdle().flat(20)
-    seesaw_span(lv, 16, 12).flat(25)
+    lv.seesaw_span(16, 12).flat(25)
     lv.checkpoint().flat(25)
     lv.step(height=0.5, top=8, length=1.5, down=1.2).flat(25)
     lv.bridge(14).flat(20)
-    seesaw_span(lv, 12, 10).flat(9)
-    seesaw_span(lv, 12, 10).flat(25)
+    lv.seesaw_span(12, 10).flat(9)
+    lv.seesaw_span(12, 10).flat(25)
     lv.checkpoint().flat(25)
     lv.fire(ahead=10).flat(25).crates(2).flat(20).coin().flat(30)
     lv.finish()
@@ -265,12 +245,5 @@ def cloud_dive():
     return lv.scenery()
 
 
-def main(argv):
-    wanted = [int(a) for a in argv] or sorted(DESIGNS)
-    for n in wanted:
-        lv = DESIGNS[n]()
-        print("%s  %.0f m" % (lv.write(), lv.length()))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    write_designs(DESIGNS, sys.argv[1:])

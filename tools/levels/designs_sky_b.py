@@ -13,16 +13,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from stuntlevel import Level  # noqa: E402
+from stuntlevel import Level, registry, write_designs  # noqa: E402
 
-DESIGNS = {}
-
-
-def design(number):
-    def wrap(fn):
-        DESIGNS[number] = fn
-        return fn
-    return wrap
+DESIGNS, design = registry()
 
 
 # ---- pieces made of ground sections (shared by the designs below) ----------------------------
@@ -73,24 +66,11 @@ def deck_step(lv, height, top=12.0):
     return lv.tabletop(length=5.0, height=height, top=top, down=5.0, surface="metal")
 
 
-def seesaw_span(lv, length=12.0, angle=10.0, pillar=2.0):
-    """A see-saw that is the only way across the void: a pillar carries its pivot, the ground
-    ends at its low end and starts again at its far end."""
-    x0, y = lv.x, lv.y
-    lv.x = x0 + length / 2 - pillar / 2
-    lv.segments.append({"points": [[round(lv.x, 3), round(y, 3)]], "surface": lv.surface})
-    lv.flat(pillar)
-    lv.x = x0 + length / 2
-    lv._piece("seesaw", 0, length=length, angle=angle)
-    lv.x = x0 + length
-    lv.segments.append({"points": [[round(lv.x, 3), round(y, 3)]], "surface": lv.surface})
-    return lv
-
 
 def tip_and_leap(lv, length, angle, gap, lip=1.0, drop=0.0, tower=10.0):
     """A see-saw over the void that tips the rider onto a short tower top, which ends in a
     kicker over the next gap: one obstacle in three moves."""
-    seesaw_span(lv, length, angle).flat(tower)
+    lv.seesaw_span(length, angle).flat(tower)
     return kick_over(lv, gap, lip=lip, drop=drop)
 
 
@@ -158,13 +138,13 @@ def tipping_towers():
     lv.checkpoint().flat(40)
     lv.crates(2).flat(20).hurdle().flat(20)
     lv.bridge(20, falls=True).flat(15)
-    seesaw_span(lv, 14, 12).flat(20).coin().flat(10)
+    lv.seesaw_span(14, 12).flat(20).coin().flat(10)
     lv.checkpoint().flat(40)
     tip_and_leap(lv, 12, 10, gap=11, drop=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.fire(ahead=10).flat(20)
-    seesaw_span(lv, 16, 12).flat(10)
-    seesaw_span(lv, 12, 10).flat(25)
+    lv.seesaw_span(16, 12).flat(10)
+    lv.seesaw_span(12, 10).flat(25)
     lv.checkpoint().flat(40)
     tip_and_leap(lv, 14, 12, gap=12, lip=1.2).flat(20).coin().flat(40)
     lv.finish()
@@ -273,7 +253,7 @@ def finale():
     lv.flat(20).coin().flat(15).hurdle().flat(30)
     lv.drawbridge(18, lead=26).flat(30)
     lv.checkpoint().flat(40)
-    seesaw_span(lv, 14, 11).flat(20)
+    lv.seesaw_span(14, 11).flat(20)
     kick_over(lv, 10, lip=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.barrel(3, ahead=12).flat(20)
@@ -284,7 +264,7 @@ def finale():
     lv.flat(20).checkpoint().flat(40).crates(2).flat(10)
     jump_up(lv, 2.0, width=7, length=9).flat(20)
     lv.coin().flat(10).checkpoint().flat(40)
-    seesaw_span(lv, 12, 10).flat(10)
+    lv.seesaw_span(12, 10).flat(10)
     kick_over(lv, 11, lip=1.1, drop=1.0).flat(25)
     lv.checkpoint().flat(40)
     lv.fire(ahead=10).flat(20).hurdle().flat(30)
@@ -296,12 +276,5 @@ def finale():
     return lv.scenery()
 
 
-def main(argv):
-    wanted = [int(a) for a in argv] or sorted(DESIGNS)
-    for n in wanted:
-        lv = DESIGNS[n]()
-        print("%s  %.0f m" % (lv.write(), lv.length()))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    write_designs(DESIGNS, sys.argv[1:])

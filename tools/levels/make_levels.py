@@ -11,16 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from stuntlevel import Level  # noqa: E402
+from stuntlevel import Level, registry, write_designs  # noqa: E402
 
-DESIGNS = {}
-
-
-def design(number):
-    def wrap(fn):
-        DESIGNS[number] = fn
-        return fn
-    return wrap
+DESIGNS, design = registry()
 
 
 @design(0)
@@ -112,11 +105,7 @@ def all_designs():
 
 
 def main(argv):
-    designs = all_designs()
-    wanted = [int(a) for a in argv] or sorted(designs)
-    for n in wanted:
-        lv = designs[n]()
-        print("%s  %.0f m" % (lv.write(), lv.length()))
+    write_designs(all_designs(), argv)
 
 
 if __name__ == "__main__":

@@ -138,6 +138,19 @@ class Level:
         self.x = x0
         return self.flat(length)
 
+    def seesaw_span(self, length, angle, pillar=2.0):
+        """A see-saw that is the only way across the void: a pillar carries its pivot, the
+        ground ends at its low end and starts again at its far end."""
+        x0, y = self.x, self.y
+        self.x = x0 + length / 2 - pillar / 2
+        self.segments.append({"points": [[_r(self.x), _r(y)]], "surface": self.surface})
+        self.flat(pillar)
+        self.x = x0 + length / 2
+        self._piece("seesaw", 0, length=length, angle=angle)
+        self.x = x0 + length
+        self.segments.append({"points": [[_r(self.x), _r(y)]], "surface": self.surface})
+        return self
+
     def crates(self, count=2, size=0.9):
         return self._piece("crate", 0, count=count, size=size)
 
@@ -283,3 +296,29 @@ def _dump(doc):
             out.append('  "%s": %s%s' % (k, json.dumps(v, separators=(", ", ": ")), comma))
     out.append("}")
     return "\n".join(out) + "\n"
+
+
+def registry():
+    """A table of level designs and the decorator that fills it:
+
+        DESIGNS, design = registry()
+
+        @design(7)
+        def ravine_run(): ...
+    """
+    designs = {}
+
+    def design(number):
+        def wrap(fn):
+            designs[number] = fn
+            return fn
+        return wrap
+    return designs, design
+
+
+def write_designs(designs, argv):
+    """Writes the levels named in argv (all of `designs` when none) and prints their lengths."""
+    wanted = [int(a) for a in argv] or sorted(designs)
+    for n in wanted:
+        lv = designs[n]()
+        print("%s  %.0f m" % (lv.write(), lv.length()))
