@@ -7,7 +7,8 @@
 It runs build-dir/tools/level_check (every stored ride, in the game binary, headless) and
 reads each level's file (name, checkpoints, pieces) and design (tools/levels/, the design
 function's docstring is its idea). --write replaces what stands between the
-"<!-- level table -->" and "<!-- targets table -->" markers and their "<!-- end -->" lines.
+"<!-- level table -->", "<!-- targets table -->", "<!-- crowded stretches -->" and
+"<!-- checkpoint figures -->" markers and their "<!-- end ... -->" lines.
 """
 import json
 import os
@@ -20,8 +21,6 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DOC = os.path.join(ROOT, "docs", "level-design.md")
 sys.path.insert(0, HERE)
 
-KIND_WORDS = {"NoCrash": "no crash", "Backflip": "2 back flips", "LevelTime": "timed (entry 0)",
-              "Level5Time": "timed (entry 1)", "Mode2Time": "timed (entry 2)", "Time16_25_26_29": "timed (entry 3)"}
 TIMED = ["LevelTime", "Level5Time", "Mode2Time", "Time16_25_26_29"]  # in TargetTime's order
 
 # A hard spot: a see-saw, a drawbridge, a falling bridge, or a gap of this width or more that
@@ -51,7 +50,7 @@ def hard_spots(d):
             found.append((x0, "%.0f m gap" % (x1 - x0)))
     for p in d["pieces"]:
         if p["type"] in ("seesaw", "drawbridge") or (p["type"] == "bridge" and p.get("falls")):
-            found.append((p["x"], "falling bridge" if p["type"] == "bridge" else p["type"]))
+            found.append((p["x"], {"bridge": "falling bridge", "seesaw": "see-saw"}.get(p["type"], p["type"])))
     runs = []
     for x, what in sorted(found):
         if runs and x - runs[-1][2] < CLUSTER:
@@ -60,6 +59,16 @@ def hard_spots(d):
         else:
             runs.append([x, [what], x])
     return [(x, what) for x, what, _ in runs]
+
+
+def widest_gap(d):
+    """The widest gap in metres that no deck spans (a jump), 0 for none."""
+    widest = 0.0
+    for x, what in hard_spots(d):
+        for w in what:
+            if w.endswith(" m gap"):
+                widest = max(widest, float(w.split()[0]))
+    return widest
 
 
 def stretches(d):
@@ -91,18 +100,20 @@ def one_line(doc):
 
 
 def level_rows(rows, designs):
-    out = ["| level | name | length m | ride s | task | target | checkpoints | hard spots between checkpoints (most) | idea |",
-           "|---|---|---|---|---|---|---|---|---|"]
+    out = ["| level | name | length m | ride s | task | target | checkpoints | widest jump m | most hard spots between checkpoints | idea |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
     for n in range(30):
         d, r = load_level(n), rows[n]
         most = max(len(s[2]) for s in stretches(d))
         target = r["target"] if r["kind"] not in ("NoCrash",) else "no fail"
         if r["kind"] == "Backflip":
-            target = "2 flips (ride: %d)" % r["flips"]
+            target = "2 back flips (ride: %d)" % r["flips"]
+        elif r["kind"] != "NoCrash":
+            target = "%s or less" % target
         ok = r["done"] and r["coins"] == 3 and r["fails"] == 0 and r["met"]
-        out.append("| %d | %s | %.0f | %.1f%s | %s | %s | %d | %d | %s |" % (
-            n, d["name"], r["length"], r["time"], "" if ok else " **short**", KIND_WORDS.get(r["kind"], r["kind"]),
-            target, len(d["checkpoints"]), most, one_line(designs[n].__doc__)))
+        out.append("| %d | %s | %.0f | %.1f%s | %s | %s | %d | %.0f | %d | %s |" % (
+            n, d["name"], r["length"], r["time"], "" if ok else " **short**", r["kind"],
+            target, len(d["checkpoints"]), widest_gap(d), most, one_line(designs[n].__doc__)))
     return out
 
 
@@ -132,12 +143,44 @@ def crowded_rows():
     return out or ["- none"]
 
 
+def ground_at(d, x):
+    for seg in d["ground"]:
+        pts = seg["points"]
+        if pts[0][0] <= x <= pts[-1][0]:
+            for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+                if x <= x1:
+                    return max(y0, y1) if x1 - x0 < 1e-6 else y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return None
+
+
+def checkpoint_rows():
+    """How the checkpoints stand: the steepest ground around one, the shortest run-up after one."""
+    steepest, shortest, count = (0.0, None), (1e9, None), 0
+    for n in range(30):
+        d = load_level(n)
+        spots = hard_spots(d)
+        for c in d["checkpoints"]:
+            count += 1
+            a, b = ground_at(d, c["x"] - 3), ground_at(d, c["x"] + 3)
+            slope = abs(b - a) / 6 if a is not None and b is not None else float("inf")
+            if slope >= steepest[0]:
+                steepest = (slope, "level %d at %.0f m" % (n, c["x"]))
+            ahead = [x - c["x"] for x, _ in spots if x > c["x"]]
+            if ahead and min(ahead) < shortest[0]:
+                shortest = (min(ahead), "level %d at %.0f m" % (n, c["x"]))
+    flat = ("every one on flat ground (no slope within 3 m)" if steepest[0] < 1e-6 else
+            "the steepest ground within 3 m of one: a slope of %.1f%% (%s)" % (100 * steepest[0], steepest[1]))
+    return ["- %d checkpoints in all, %s" % (count, flat),
+            "- the shortest run-up from a checkpoint to the next hard spot: %.0f m (%s)" % shortest]
+
+
 def replace_block(text, name, lines):
+    """Puts `lines` between the block's markers, indented as its start marker is."""
     start, end = "<!-- %s -->" % name, "<!-- end %s -->" % name
-    pattern = re.compile(re.escape(start) + r".*?" + re.escape(end), re.S)
+    pattern = re.compile(r"^([ \t]*)" + re.escape(start) + r".*?" + re.escape(end), re.S | re.M)
     if not pattern.search(text):
         raise SystemExit("level_table: %s has no %s ... %s block" % (DOC, start, end))
-    return pattern.sub(lambda _: start + "\n" + "\n".join(lines) + "\n" + end, text)
+    return pattern.sub(lambda m: "\n".join(m.group(1) + l for l in [start] + lines + [end]), text)
 
 
 def main(argv):
@@ -147,7 +190,7 @@ def main(argv):
     designs = make_levels.all_designs()
     rows = run_level_check(build)
     blocks = {"level table": level_rows(rows, designs), "targets table": target_rows(rows),
-              "crowded stretches": crowded_rows()}
+              "crowded stretches": crowded_rows(), "checkpoint figures": checkpoint_rows()}
     if "--write" in argv:
         with open(DOC) as f:
             text = f.read()
