@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Tests the browser build in a real browser: serves build-web/ on 127.0.0.1 only, opens it in
 # headless Chromium (Debian's chromium) over the DevTools protocol, clicks from the menu through
-# the garage into level 0, rides it to the finish with key events, saves docs/screenshots/
-# web-menu.png, web-level0.png and web-finish.png, reloads the page and checks that the saved
-# progress (level 1 open) is still there; then holds the on-screen throttle with one finger while
-# two others tap pause and resume (multi-touch), and tips the device (tilt).
+# the garage into level 0, rides it to the finish with key events (retrying after three crashes,
+# as a player would), saves docs/screenshots/web-menu.png, web-level0.png and web-finish.png,
+# reloads the page and checks that the saved progress (level 1 open) is still there; then opens
+# the privacy link, holds the on-screen throttle with one finger while two others tap pause and
+# resume (multi-touch), tips the device (tilt) and turns a phone-sized page upright and back
+# (web-phone-upright.png, web-phone.png).
 # Build first with scripts/web-build.sh. Not part of ./test.sh. Extra arguments go to the driver
 # (scripts/web_driver.py test --help).
 set -euo pipefail

@@ -206,22 +206,30 @@ def position(b, path):
 
 
 class Rider:
-    """Rides on the keyboard as a cautious player would: throttle held, leaning against the bike's
-    pitch (forward when the nose is up, back when it is down), throttle off in a steep wheelie."""
-    LEAN, WHEELIE = 12.0, 40.0
+    """Rides on the keyboard as a cautious player would: throttle held, leaning against where the
+    bike's pitch is heading (forward when the nose is, or soon will be, up; back when down), the
+    throttle off in a steep wheelie. Looking ahead by the pitch's rate keeps it from overdoing a
+    lean when the page answers late (a slow machine draws fewer frames)."""
+    LEAN, WHEELIE, AHEAD = 12.0, 40.0, 0.15
 
     def __init__(self, b):
-        self.b, self.held = b, set()
+        self.b, self.held, self.last = b, set(), None
 
     def hold(self, key, on):
         if on != (key in self.held):
             self.b.key(key, on)
             (self.held.add if on else self.held.discard)(key)
 
-    def steer(self, pitch):
+    def steer(self, pitch, now):
+        rate = 0.0
+        if self.last and now > self.last[1]:
+            rate = (pitch - self.last[0]) / (now - self.last[1])
+            rate = max(-200.0, min(200.0, rate))  # a respawn jumps; no lean for that
+        self.last = (pitch, now)
+        ahead = pitch + rate * self.AHEAD
         self.hold("up", pitch < self.WHEELIE)
-        self.hold("right", pitch > self.LEAN)
-        self.hold("left", pitch < -self.LEAN)
+        self.hold("right", ahead > self.LEAN)
+        self.hold("left", ahead < -self.LEAN)
 
     def release(self):
         for key in list(self.held):
@@ -242,7 +250,7 @@ def ride(b, args, shots):
                 break
             bike = position(b, args.bike)
             furthest = max(furthest, bike["x"])
-            rider.steer(bike["pitch"])
+            rider.steer(bike["pitch"], now)
             while shots and shots[0][0] <= now:
                 b.screenshot(shots.pop(0)[1])
             if now - checked > 0.5:
@@ -276,13 +284,24 @@ def test(b, url, args):
                f"the scene {args.scene}", timeout=30)
 
     n0, t0 = frames(b), time.time()
-    ended, metres = ride(b, args, [(args.shot_at, os.path.join(args.out, "web-level0.png"))])
-    fps = (frames(b) - n0) / (time.time() - t0)
-    print(f"web-test: rode level 0 on the keyboard for {scene_time(b):.1f} s of game time at {fps:.0f} frames "
-          f"per second, {metres:.0f} m: {ended}")
+    shots = [(args.shot_at, os.path.join(args.out, "web-level0.png"))]
+    for attempt in range(1, args.attempts + 1):
+        ended, metres = ride(b, args, shots)
+        fps = (frames(b) - n0) / (time.time() - t0)
+        print(f"web-test: rode level 0 on the keyboard for {scene_time(b):.1f} s of game time at {fps:.0f} frames "
+              f"per second, {metres:.0f} m: {ended}")
+        if ended != "out of chances" or attempt == args.attempts:
+            break
+        # Three crashes: the fail panel's retry rides the level again from the start, as a player
+        # would after a bad run. The mid-ride screenshot is the first attempt's.
+        shots = []
+        at = button(b, "Restart")
+        b.click(at["x"], at["y"])
+        b.wait_for("Module.ccall('stuntline_scene_time', 'number', [], []) < 1.0", "the level to start again", 20)
+        n0, t0 = frames(b), time.time()
     if ended != "finish":
         b.screenshot(os.path.join(tempfile.mkdtemp(prefix="stuntline-web-"), "failed-ride.png"))
-        raise Fail(f"the ride did not reach the finish ({ended} after {metres:.0f} m)")
+        raise Fail(f"the ride did not reach the finish ({ended} after {metres:.0f} m, attempt {attempt})")
     time.sleep(1.0)  # the panel's stars and counts settle
     b.screenshot(os.path.join(args.out, "web-finish.png"))
 
@@ -309,7 +328,22 @@ def test(b, url, args):
         raise Fail(f"saved progress lost across the reload: {lost} (after: {after})")
     print(f"web-test: {len(before)} saved keys kept across the reload ({len(steady)} compared by value): "
           + ", ".join(f"{k}={v}" for k, v in sorted(before.items())))
+    link_test(b)
     phone_test(b, url, args)
+
+
+def link_test(b):
+    """The menu's privacy button opens the address of assets/settings.json with the page's own
+    window call (recorded here instead of opening a tab)."""
+    with open(os.path.join(ROOT, "assets", "settings.json")) as f:
+        want = json.load(f)["links"]["privacy"]
+    b.js("window.openedLinks = []; window.open = function (u, t, f) { openedLinks.push([u, t, f]); return null; }")
+    at = button(b, "pp")
+    b.click(at["x"], at["y"])
+    opened = b.wait_for("openedLinks.length ? openedLinks : null", "the privacy link to open", timeout=5)
+    if opened != [[want, "_blank", "noopener"]]:
+        raise Fail(f"the privacy button opened {opened}, not {want} in a new tab without a handle")
+    print(f"web-test: the privacy button opened {want} with window.open")
 
 
 def speed(b, path, seconds=0.5):
@@ -365,6 +399,17 @@ def phone_test(b, url, args):
     b.call("DeviceOrientation.clearDeviceOrientationOverride", session=True)
     print("web-test: tilt: " + ", ".join(readings))
 
+    # A phone held upright is asked to turn; held sideways it shows the game.
+    shown = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+    b.call("Emulation.setDeviceMetricsOverride", session=True, width=390, height=844, deviceScaleFactor=1, mobile=True)
+    b.wait_for(shown, "the turn-your-phone notice on an upright phone", timeout=5)
+    b.screenshot(os.path.join(args.out, "web-phone-upright.png"))
+    b.call("Emulation.setDeviceMetricsOverride", session=True, width=844, height=390, deviceScaleFactor=1, mobile=True)
+    b.wait_for(f"!({shown})", "the notice to go on a sideways phone", timeout=5)
+    time.sleep(0.5)  # the game takes the new size
+    b.screenshot(os.path.join(args.out, "web-phone.png"))
+    print("web-test: an upright phone is asked to turn; a sideways one shows the game")
+
 
 def bench(b, url, args):
     b.call("Page.navigate", session=True, url=url)
@@ -379,7 +424,7 @@ def bench(b, url, args):
         while time.time() < t_end:
             if time.time() >= t_end - args.seconds and n0 is None:
                 n0, t0, ms0 = frames(b), time.time(), b.js("window.stuntline.frameMs")
-            rider.steer(position(b, args.bike)["pitch"])
+            rider.steer(position(b, args.bike)["pitch"], scene_time(b))
             time.sleep(0.02)
         n = frames(b) - n0
         fps = n / (time.time() - t0)
@@ -401,6 +446,7 @@ def main():
     p.add_argument("--query", default="", help="page flags, e.g. level=0 (start riding at once)")
     p.add_argument("--scene", default="GamePlay", help="the scene the clicks lead to")
     p.add_argument("--ride", type=float, default=120.0, help="most seconds of game time to reach the finish")
+    p.add_argument("--attempts", type=int, default=3, help="rides of level 0 (each with three chances) to finish it")
     p.add_argument("--shot-at", type=float, default=12.0, help="game second of the mid-ride screenshot")
     p.add_argument("--bike", default="Bike1/body", help="the ridden bike's body (its pitch steers the rider)")
     p.add_argument("--expect", default="l1=1",
