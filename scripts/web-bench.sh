@@ -12,3 +12,5 @@ cd "$(dirname "$0")/.."
 [ -f build-web/stuntline.wasm ] || { echo "web-bench: build-web/ is missing: run scripts/web-build.sh" >&2; exit 1; }
 echo "web_wasm_gzip_kb $(( $(gzip -9c build-web/stuntline.wasm | wc -c) / 1024 )) kB"
 python3 scripts/web_driver.py bench "$@"
+# The frame rate depends on how busy the machine is (the software rasteriser needs the CPU).
+echo "web_bench_load_1min $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores"
