@@ -14,11 +14,10 @@ namespace adstest {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using Full = sl::OfflineAds::FullScreen;
 
 /// A HUD: a click button in the middle, the two riding pedals in the bottom corners and a
-/// click button at the bottom centre, where the bottom banner goes.
+/// click button at the bottom centre, in the bottom banner's strip.
 const char* kHud = R"({
   "objects": [
     {"name": "Probe", "components": [{"type": "AdsProbe"}]},
@@ -153,7 +152,7 @@ TEST_F(OfflineScreenTest, TheGamesSoundIsLoweredUnderAFullScreenAd) {
   EXPECT_FLOAT_EQ(device.masterVolume(), 0.8f);
 }
 
-TEST_F(OfflineScreenTest, BannersKeepClearOfTheRidingControls) {
+TEST_F(OfflineScreenTest, BannersKeepClearOfEveryControl) {
   sl::BannerView bottom = net_->createBanner("unit", sl::AdSize::smart(), sl::AdPlace::Bottom);
   sl::BannerView corner = net_->createBanner("unit", sl::AdSize::standard(), sl::AdPlace::BottomLeft);
   sl::BannerView top = net_->createBanner("unit", sl::AdSize::custom(280, 250), sl::AdPlace::TopRight);
@@ -167,26 +166,24 @@ TEST_F(OfflineScreenTest, BannersKeepClearOfTheRidingControls) {
   EXPECT_EQ(b.max().y, 720.0f);
   EXPECT_LT(b.size.x, 1280.0f);
   EXPECT_GE(b.size.x, 320.0f);
-  for (const char* pedal : {"Gas", "Brake"}) {
-    const sl::UiBox p = box(pedal);
-    EXPECT_TRUE(b.max().x <= p.min.x || p.max().x <= b.min.x) << pedal << " under the bottom banner";
+  for (const char* control : {"Gas", "Brake", "Low"}) {
+    const sl::UiBox p = box(control);
+    EXPECT_TRUE(b.max().x <= p.min.x || p.max().x <= b.min.x) << control << " under the bottom banner";
   }
   EXPECT_FALSE(net_->bannerDrawn(corner)) << "a fixed banner that would cover a pedal is left out";
   EXPECT_TRUE(net_->bannerDrawn(top));
 
-  // A press on a banner is the banner's, not the button's under it.
-  ASSERT_TRUE(b.contains(box("Low").center()));
-  tap(box("Low").center());
-  EXPECT_THAT(calls(), IsEmpty());
-  net_->hideBanner(bottom);
-  frames(1);
+  // The button beside the banner still takes its press; a press on the banner is the banner's.
   tap(box("Low").center());
   EXPECT_THAT(calls(), ElementsAre("Ping"));
+  tap(b.center());
+  EXPECT_THAT(calls(), ElementsAre("Ping")) << "nothing under the banner took the press";
 }
 
-TEST_F(OfflineScreenTest, WithoutRidingControlsTheBottomBannerSpansTheScreen) {
+TEST_F(OfflineScreenTest, WithNoControlInItsStripTheBottomBannerSpansTheScreen) {
   engine_->scene().findPath("Hud/Gas")->setActive(false);
   engine_->scene().findPath("Hud/Brake")->setActive(false);
+  engine_->scene().findPath("Hud/Low")->setActive(false);
   sl::BannerView bottom = net_->createBanner("unit", sl::AdSize::smart(), sl::AdPlace::Bottom);
   net_->loadBanner(bottom, {});
   net_->showBanner(bottom);

@@ -129,13 +129,12 @@ void drawBanner(UiDrawBuilder& out, const Creative& c, UiBox b) {
   adBadge(out, b.min + glm::vec2(10.0f), 20.0f * s);
 }
 
-/// Boxes of the controls a player holds to ride (buttons with a press or release call).
-void ridingControls(const std::vector<UiControl*>& controls, std::vector<UiBox>& out) {
+/// Boxes of every control on screen (the riding buttons, a menu's buttons and sliders): a
+/// banner never covers one, so it never takes a press meant for the game.
+void shownControls(const std::vector<UiControl*>& controls, std::vector<UiBox>& out) {
   out.clear();
-  for (UiControl* c : controls) {
-    auto* b = dynamic_cast<UiButton*>(c);
-    if (b && b->isActiveAndEnabled() && (b->onPress.bound() || b->onRelease.bound())) out.push_back(b->hitBox());
-  }
+  for (UiControl* c : controls)
+    if (c && c->isActiveAndEnabled() && c->hitBox().size.x > 0 && c->hitBox().size.y > 0) out.push_back(c->hitBox());
 }
 
 bool overlaps(const UiBox& a, const UiBox& b, float margin) {
@@ -159,7 +158,7 @@ UiBox placed(AdPlace place, glm::vec2 size, glm::vec2 canvas) {
   return {{cx, bt}, size};
 }
 
-constexpr float kClear = 8.0f;  // gap kept between a banner and a riding control
+constexpr float kClear = 8.0f;  // gap kept between a banner and a control
 
 }  // namespace
 
@@ -173,7 +172,7 @@ void OfflineAds::layoutOver(const gfx::UiCanvas& canvas, const std::vector<UiCon
 void OfflineAds::layoutBanners(const gfx::UiCanvas& canvas, const std::vector<UiControl*>& controls,
                                UiDrawBuilder* out) {
   static thread_local std::vector<UiBox> keepClear;
-  ridingControls(controls, keepClear);
+  shownControls(controls, keepClear);
   const glm::vec2 cs = canvas.size;
   // House banners take turns every 20 s.
   const int turn = int(clock_ / 20.0);
@@ -184,7 +183,7 @@ void OfflineAds::layoutBanners(const gfx::UiCanvas& canvas, const std::vector<Ui
     UiBox box;
     if (b.size.kind == AdSize::Kind::Smart) {
       // Full width at the bottom (the network's height for a landscape phone), narrowed to the
-      // free span between the riding controls.
+      // free span between the controls that reach into its strip.
       const float h = cs.y > 900.0f ? 90.0f : 50.0f;
       const float top = b.place == AdPlace::Top || b.place == AdPlace::TopLeft || b.place == AdPlace::TopRight
                             ? 0.0f
