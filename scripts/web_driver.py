@@ -238,9 +238,9 @@ class Rider:
 
 def ride(b, args, shots):
     """Rides until the level-complete panel shows, the fail panel shows (out of chances) or
-    args.ride seconds of game time pass; shots: [(game seconds, file)] taken on the way. Returns
-    (how it ended, metres ridden)."""
-    rider, shots = Rider(b), sorted(shots)
+    args.ride seconds of game time pass; shots: [(game seconds, file)], sorted, taken on the way
+    and removed from the list. Returns (how it ended, metres ridden)."""
+    rider = Rider(b)
     start = position(b, args.bike)["x"]
     furthest, ended, checked = start, "time", 0.0
     try:
@@ -264,8 +264,6 @@ def ride(b, args, shots):
             time.sleep(0.02)
     finally:
         rider.release()
-    for _, path in shots:
-        b.screenshot(path)
     return ended, furthest - start
 
 
@@ -293,12 +291,13 @@ def test(b, url, args):
         if ended != "out of chances" or attempt == args.attempts:
             break
         # Three crashes: the fail panel's retry rides the level again from the start, as a player
-        # would after a bad run. The mid-ride screenshot is the first attempt's.
-        shots = []
+        # would after a bad run; a screenshot not yet taken waits for its moment in this ride.
         at = button(b, "Restart")
         b.click(at["x"], at["y"])
         b.wait_for("Module.ccall('stuntline_scene_time', 'number', [], []) < 1.0", "the level to start again", 20)
         n0, t0 = frames(b), time.time()
+    for _, path in shots:
+        b.screenshot(path)
     if ended != "finish":
         b.screenshot(os.path.join(tempfile.mkdtemp(prefix="stuntline-web-"), "failed-ride.png"))
         raise Fail(f"the ride did not reach the finish ({ended} after {metres:.0f} m, attempt {attempt})")
