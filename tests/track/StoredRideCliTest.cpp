@@ -89,29 +89,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, StoredRideCli, ::testing::Range(0, 30), [](cons
   return std::string(name);
 });
 
+/// Plays `prefix` and then level 0's stored ride in the game binary; the state dump at the end.
+nlohmann::json playBeforeTheStoredRide(const std::string& prefix, double prefixSeconds) {
+  const std::filesystem::path ride = assetsDir() / "rides/level00.txt";
+  EXPECT_TRUE(std::filesystem::exists(ride)) << ride;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sl-trackprefix-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(tmpl.data());
+  {
+    std::ofstream script(dir / "script.txt");
+    script << prefix << std::ifstream(ride).rdbuf();
+  }
+  const int frames = int((prefixSeconds + lastEventTime(ride) + 6.0) * 60);
+  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --no-ads --level 0 --frames " +
+                    std::to_string(frames) + " --input " + (dir / "script.txt").string() + " --data-dir " +
+                    (dir / "data").string() + " --dump-state " + (dir / "state.json").string() + " > /dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(dir / "state.json");
+  auto state = nlohmann::json::parse(in, nullptr, false);
+  std::filesystem::remove_all(dir);
+  return state;
+}
+
 // A ride after a restart in the same run (the bike of the first load set its layer rules, a
 // crash may have lifted one) must go exactly as in a fresh program, or stored rides, retries
 // and the next level would ride a different physics than the one they were made in.
 TEST(StoredRideCli, ARestartInTheSameRunRidesTheSameAsAFreshProgram) {
-  const std::filesystem::path ride = assetsDir() / "rides/level00.txt";
-  ASSERT_TRUE(std::filesystem::exists(ride)) << ride;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "sl-trackrestart-XXXXXX").string();
-  const std::filesystem::path dir = mkdtemp(tmpl.data());
-  {
-    std::ofstream script(dir / "restart.txt");
-    script << "1.5 key-down r\n1.5 next-scene\n0.0 key-up r\n" << std::ifstream(ride).rdbuf();
-  }
-  const int frames = int((1.5 + lastEventTime(ride) + 6.0) * 60);
-  std::string cmd = std::string(SL_GAME_BINARY) + " --headless --level 0 --frames " + std::to_string(frames) +
-                    " --input " + (dir / "restart.txt").string() + " --data-dir " + (dir / "data").string() +
-                    " --dump-state " + (dir / "state.json").string() + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream in(dir / "state.json");
-  auto state = nlohmann::json::parse(in);
+  auto state = playBeforeTheStoredRide("1.5 key-down r\n1.5 next-scene\n0.0 key-up r\n", 1.5);
+  ASSERT_TRUE(state.is_object());
   EXPECT_EQ(state["runState"]["BodyTrigger.finish"], true);
   EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
   EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 0);
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(state["saved"].value("Stars0", 0), 2);
+}
+
+// A wheelie flipped over at the start is the attempt's one fail: the reload starts level 0
+// again, the stored ride finishes it with all three coins, and the no-crash task's star is lost.
+TEST(StoredRideCli, OneFailBeforeTheRideCostsTheNoCrashStar) {
+  auto state = playBeforeTheStoredRide(
+      "0.0 key-down up\n0.0 key-down left\n0.1 next-scene\n"
+      "0.0 key-up up\n0.0 key-up left\n",
+      8.0);  // the flip takes a few seconds to end in the fail
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["runState"]["BodyTrigger.finish"], true);
+  EXPECT_EQ(state["runState"]["BodyTrigger.mainfail"], 1);
+  EXPECT_EQ(state["runState"]["BodyTrigger.Coinss"], 150);
+  EXPECT_EQ(state["saved"].value("coincount", 0), 3) << "the coins of this attempt";
+  EXPECT_EQ(state["saved"].value("Stars0", 0), 1) << "the coin star only";
 }
 
 }  // namespace
