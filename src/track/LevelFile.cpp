@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <limits>
 #include <regex>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -215,22 +214,8 @@ Piece readPiece(const json& j, const std::string& p, const std::string& file) {
 }  // namespace
 
 EndGroup endGroupOf(int l) {
-  if (l >= 0 && l <= 14) return EndGroup::C;
-  static const std::set<int> a = {19, 21, 23, 25, 26, 28};
-  static const std::set<int> b = {15, 16, 17, 18, 20, 22, 24, 27, 29};
-  if (a.count(l)) return EndGroup::A;
-  if (b.count(l)) return EndGroup::B;
-  return EndGroup::None;
-}
-
-const char* markerName(EndGroup g) {
-  switch (g) {
-    case EndGroup::A: return "Endpoint1";
-    case EndGroup::B: return "Endpoint";
-    case EndGroup::C: return "EndPoint";
-    case EndGroup::None: break;
-  }
-  return "";
+  if (l < 0 || l > 29) return EndGroup::None;
+  return track::endPointGroup(l, modeOf(l) == 1, modeOf(l) == 2);
 }
 
 int levelNumberFromName(const std::string& file) {

@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "track/TrackRules.hpp"
+
 namespace level {
 
 /// A refused level file; what() is "FILE: PATH: REASON".
@@ -17,11 +19,12 @@ struct LevelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The end-point group a level number uses (A "Endpoint1", B "Endpoint", C "EndPoint").
-enum class EndGroup { A, B, C, None };
+/// The end-point groups (A "Endpoint1", B "Endpoint", C "EndPoint"), as the riding scene's rule has them.
+using EndGroup = track::EndGroup;
+/// The end-point group a level number uses when it is entered from its own mode; None outside 0..29.
 EndGroup endGroupOf(int level);
 /// The marker name of a group ("" for none); the names of B and C differ only in case.
-const char* markerName(EndGroup g);
+inline const char* markerName(EndGroup g) { return track::endPointMarker(g); }
 /// Mode 1 for levels 0 to 14, mode 2 for 15 and up.
 inline int modeOf(int level) { return level <= 14 ? 1 : 2; }
 
