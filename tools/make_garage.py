@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the garage scene assets/scenes/Garage.json.
 
-Four bikes, one at a time, on a lit plinth in a showroom; a specification card per bike with
+Four bikes, one at a time, on a lit plinth in a showroom; a stats card per bike with
 bars for top speed, acceleration and handling worked out from the bike prefabs' own values;
 lock overlays with prices, owned marks, a paint shop of four swatches per bike (twelve to
 buy), the coin count, three coin offers and a free video, three notices, "select" for the

@@ -1,5 +1,5 @@
 #pragma once
-// The garage: four bikes on show one at a time with their specifications, locks and
+// The garage: four bikes on show one at a time with their stats cards, locks and
 // owned marks; paints; buying bikes and colours; coin offers and the credit of finished
 // rewarded videos. UI buttons call StoreFunction, BikeBodyFunction, BikeSpec or BuySystem
 // with their own names.
@@ -22,7 +22,7 @@ class bikestore : public sl::Behaviour {
   /// 0 main, 1 colour frame, 2..5 colours of bikes 1..4, 6 bought, 7 refused, 8 offer refused.
   std::vector<sl::ObjectRef> Panels;
   std::vector<sl::ObjectRef> Bikes;          // the four bikes on show; entry k is bike k+1
-  std::vector<sl::ObjectRef> Specifcations;  // the specification panel of each bike
+  std::vector<sl::ObjectRef> Specifcations;  // the stats card of each bike (speed, acceleration, handling)
   std::vector<sl::ObjectRef> Bikespe;        // owned marks, shown while that bike is on show and owned
   std::vector<sl::ObjectRef> Bikelocks;      // lock overlays of bikes 2..4 ("u1".."u3")
   std::vector<sl::ObjectRef> LockBtns;       // buy buttons of bikes 2..4
